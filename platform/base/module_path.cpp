@@ -1,0 +1,51 @@
+#include "platform/base/module_path.h"
+
+#include "platform/base/error_codes.h"
+#include "platform/base/last_error.h"
+
+#include <climits>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+// The program's own module handle: any fixed non-null value works, since it only has to be
+// recognised again.
+HMODULE OwnModule() {
+    return reinterpret_cast<HMODULE>(static_cast<ULONG_PTR>(0x400000));
+}
+} // namespace
+
+HMODULE GetModuleHandleA(LPCSTR moduleName) {
+    if (moduleName == nullptr) {
+        return OwnModule();
+    }
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return nullptr;
+}
+
+DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size) {
+    if (module != nullptr && module != OwnModule()) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    char path[PATH_MAX];
+    ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
+    if (length < 0) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return 0;
+    }
+    if (buffer == nullptr || size == 0) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
+    auto needed = static_cast<DWORD>(length);
+    if (needed < size) {
+        std::memcpy(buffer, path, needed);
+        buffer[needed] = '\0';
+        return needed;
+    }
+    std::memcpy(buffer, path, size - 1);
+    buffer[size - 1] = '\0';
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return size;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "tone/error_reporter.h"
+#include "tone/tone_sink.h"
+
+#include <atomic>
+#include <cstdint>
+
+class CToneGenerator {
+public:
+    CToneGenerator(IToneSink& sink, IErrorReporter& reporter);
+    virtual ~CToneGenerator();
+    CToneGenerator(const CToneGenerator&) = delete;
+    CToneGenerator& operator=(const CToneGenerator&) = delete;
+
+    // Points the melody at the RCDATA resource with this id (taken modulo 65536) in the
+    // program's own module; a missing resource leaves a melody of no words.
+    void LoadMelody(unsigned int resourceId);
+    void StartMelody();
+    void StartSweep();
+    // Ends whichever worker runs and cuts the sounding tone. When it returns, the worker
+    // makes no further call to the sink.
+    void Stop();
+    // Checks the four numbers (0..32767 each, in this order), reports the first bad one and
+    // returns false; otherwise puts the frequencies in ascending order in the caller's
+    // variables, keeps all four for the sweep and returns true.
+    bool ValidateAndSet(int& frequency1, int& frequency2, int& delay, int& step);
+
+private:
+    IToneSink& m_sink;
+    IErrorReporter& m_reporter;
+    const std::uint16_t* m_melodyWords = nullptr;
+    int m_wordCount = 0;
+    std::atomic<int> m_lowerFrequency{0};
+    std::atomic<int> m_upperFrequency{0};
+    std::atomic<int> m_delay{0};
+    std::atomic<int> m_step{0};
+};
