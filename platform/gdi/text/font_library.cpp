@@ -93,12 +93,6 @@ std::optional<FontFile> FontLibrary::Match(const std::string& family, int weight
         if (FcPatternGetString(match, FC_FAMILY, 0, &found) == FcResultMatch) {
             file->family = reinterpret_cast<const char*>(found);
         }
-        int foundWeight = FC_WEIGHT_REGULAR;
-        FcPatternGetInteger(match, FC_WEIGHT, 0, &foundWeight);
-        int foundSlant = FC_SLANT_ROMAN;
-        FcPatternGetInteger(match, FC_SLANT, 0, &foundSlant);
-        file->simulateBold = weight >= 600 && foundWeight < FC_WEIGHT_DEMIBOLD;
-        file->simulateItalic = italic && foundSlant == FC_SLANT_ROMAN;
     }
     FcPatternDestroy(match);
     return file;

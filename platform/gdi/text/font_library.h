@@ -18,9 +18,7 @@ struct _FcConfig;
 struct FontFile {
     std::string path;
     int index = 0;
-    std::string family;        // the family fontconfig found
-    bool simulateBold = false; // bold asked for, and the family has no bold face
-    bool simulateItalic = false;
+    std::string family; // the family fontconfig found
 };
 
 class FontLibrary {
@@ -34,6 +32,8 @@ public:
 
     // The installed face of a family in the weight and slant asked for. A family that is not
     // installed falls back to the UI family; nothing at all only when no font is installed.
+    // (A match's weight and slant are those asked for, not the file's: whether the file is
+    // bold or italic is for the caller to read from the opened face.)
     std::optional<FontFile> Find(const std::string& family, int weight, bool italic);
 
     FT_Face Open(const FontFile& file); // null on failure

@@ -73,6 +73,11 @@ std::shared_ptr<FreeTypeFace> FreeTypeFace::Create(std::shared_ptr<FontLibrary> 
 FreeTypeFace::FreeTypeFace(std::shared_ptr<FontLibrary> library, FT_Face face, const FontFile& file,
                            const FontRequest& request)
     : m_library(std::move(library)), m_face(face), m_file(file) {
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(m_face, FT_SFNT_OS2));
+    const bool boldFace = (m_face->style_flags & FT_STYLE_FLAG_BOLD) != 0 ||
+                          (os2 != nullptr && os2->usWeightClass >= 600);
+    m_simulateBold = request.weight >= 600 && !boldFace;
+    m_simulateItalic = request.italic && (m_face->style_flags & FT_STYLE_FLAG_ITALIC) == 0;
     m_metrics.weight = request.weight <= 0 ? 400 : request.weight;
     m_metrics.italic = request.italic;
     m_metrics.underline = request.underline;
@@ -146,7 +151,7 @@ void FreeTypeFace::ComputeMetrics(int requestedCell) {
         total += GlyphFor(c).advance + GlyphFor(c + ('a' - 'A')).advance;
     }
     m_metrics.aveCharWidth = (total + 26) / 52;
-    m_metrics.maxCharWidth = CeilPixels(size.max_advance) + (m_file.simulateBold ? 1 : 0);
+    m_metrics.maxCharWidth = CeilPixels(size.max_advance) + (m_simulateBold ? 1 : 0);
 
     m_underlineThickness = std::max(1, RoundPixels(m_face->underline_thickness * scale));
     m_underlineOffset = std::clamp(RoundPixels(-m_face->underline_position * scale), 0,
@@ -166,7 +171,7 @@ FreeTypeFace::Glyph FreeTypeFace::Render(char32_t codePoint) const {
     }
     FT_GlyphSlot slot = m_face->glyph;
     glyph.advance = CeilPixels(slot->advance.x - 32); // hinted advances are whole pixels
-    if (m_file.simulateItalic && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+    if (m_simulateItalic && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
         FT_GlyphSlot_Oblique(slot);
     }
     if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, m_renderMode) != 0) {
@@ -177,23 +182,53 @@ FreeTypeFace::Glyph FreeTypeFace::Render(char32_t codePoint) const {
     glyph.width = static_cast<int>(slot->bitmap.width);
     glyph.rows = static_cast<int>(slot->bitmap.rows);
     glyph.coverage = CoverageOf(slot->bitmap);
-    if (m_file.simulateBold) {
-        // Overstrike one pixel to the right: the glyph grows a column and so does its advance.
-        std::vector<std::uint8_t> bold(static_cast<std::size_t>(glyph.width + 1) * glyph.rows, 0);
-        for (int y = 0; y < glyph.rows; ++y) {
-            for (int x = 0; x < glyph.width; ++x) {
-                const std::uint8_t value =
-                    glyph.coverage[static_cast<std::size_t>(y) * glyph.width + x];
-                std::uint8_t* row = bold.data() + static_cast<std::size_t>(y) * (glyph.width + 1);
-                row[x] = std::max(row[x], value);
-                row[x + 1] = std::max(row[x + 1], value);
-            }
-        }
-        glyph.coverage = std::move(bold);
-        glyph.width += glyph.width > 0 ? 1 : 0;
-        glyph.advance += 1;
+    const bool blank = std::none_of(glyph.coverage.begin(), glyph.coverage.end(),
+                                    [](std::uint8_t value) { return value != 0; });
+    if (index == 0 && blank) {
+        DrawMissingBox(glyph);
+    }
+    if (m_simulateBold) {
+        Embolden(glyph);
     }
     return glyph;
+}
+
+// Overstrikes one pixel to the right: the glyph grows a column and so does its advance.
+void FreeTypeFace::Embolden(Glyph& glyph) const {
+    const int width = glyph.width + 1;
+    std::vector<std::uint8_t> bold(static_cast<std::size_t>(width) * glyph.rows, 0);
+    for (int y = 0; y < glyph.rows; ++y) {
+        const std::uint8_t* source =
+            glyph.coverage.data() + static_cast<std::size_t>(y) * glyph.width;
+        std::uint8_t* target = bold.data() + static_cast<std::size_t>(y) * width;
+        for (int x = 0; x < glyph.width; ++x) {
+            target[x] = std::max(target[x], source[x]);
+            target[x + 1] = std::max(target[x + 1], source[x]);
+        }
+    }
+    if (glyph.width > 0) {
+        glyph.coverage = std::move(bold);
+        glyph.width = width;
+    }
+    glyph.advance += 1;
+}
+
+// A hollow box a pixel inside the advance, as tall as the em above the baseline.
+void FreeTypeFace::DrawMissingBox(Glyph& glyph) const {
+    if (glyph.advance < 3) {
+        return;
+    }
+    glyph.left = 1;
+    glyph.width = glyph.advance - 2;
+    glyph.rows = std::max(3, m_metrics.ascent - m_metrics.internalLeading - 1);
+    glyph.top = glyph.rows;
+    glyph.coverage.assign(static_cast<std::size_t>(glyph.width) * glyph.rows, 0);
+    for (int y = 0; y < glyph.rows; ++y) {
+        for (int x = 0; x < glyph.width; ++x) {
+            const bool edge = y == 0 || y == glyph.rows - 1 || x == 0 || x == glyph.width - 1;
+            glyph.coverage[static_cast<std::size_t>(y) * glyph.width + x] = edge ? 255 : 0;
+        }
+    }
 }
 
 const FreeTypeFace::Glyph& FreeTypeFace::GlyphFor(char32_t codePoint) const {

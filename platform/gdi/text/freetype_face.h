@@ -9,7 +9,8 @@
 // in grey-scale. Advances are the hinted, whole-pixel ones of the same load, without kerning,
 // so a string's width is the sum of its characters' widths and measuring matches drawing.
 // A bold request on a family without a bold face is simulated by overstriking each glyph one
-// pixel to the right, which widens every advance by one.
+// pixel to the right, which widens every advance by one. A character the face lacks is drawn
+// as a hollow box when the face's own missing glyph is blank, so that it shows.
 
 #include "platform/gdi/text/font_face.h"
 #include "platform/gdi/text/font_library.h"
@@ -54,10 +55,14 @@ private:
     void ComputeMetrics(int requestedCell);
     const Glyph& GlyphFor(char32_t codePoint) const; // m_mutex held
     Glyph Render(char32_t codePoint) const;          // m_mutex held
+    void Embolden(Glyph& glyph) const;
+    void DrawMissingBox(Glyph& glyph) const;
 
     std::shared_ptr<FontLibrary> m_library;
     FT_Face m_face = nullptr;
     FontFile m_file;
+    bool m_simulateBold = false; // bold asked for, and the face is not bold
+    bool m_simulateItalic = false;
     int m_emPixels = 0;
     std::int32_t m_loadFlags = 0;
     FT_Render_Mode m_renderMode = FT_RENDER_MODE_NORMAL;
