@@ -40,21 +40,21 @@ std::string StandInFamily(std::string_view faceName) {
     return std::string(faceName);
 }
 
-FontRequest DialogFontRequest() {
+FontRequest DialogFontStandIn() {
     FontRequest request;
     request.height = -11; // 8 points at 96 pixels per inch, rounded
     request.faceName = "MS Shell Dlg";
     return request;
 }
 
-FontRequest GuiFontRequest() {
+FontRequest GuiFontStandIn() {
     FontRequest request;
     request.height = -12;
     request.faceName = kUiFamily;
     return request;
 }
 
-FontRequest SystemFontRequest() {
+FontRequest SystemFontStandIn() {
     FontRequest request;
     request.height = 16;
     request.weight = 700;

@@ -20,8 +20,8 @@ inline constexpr const char* kSystemFamily = "NanumGothic";
 std::string StandInFamily(std::string_view faceName);
 
 // The dialog templates' "MS Shell Dlg" at 8 points, as a dialog sets it up.
-FontRequest DialogFontRequest();
+FontRequest DialogFontStandIn();
 // DEFAULT_GUI_FONT.
-FontRequest GuiFontRequest();
+FontRequest GuiFontStandIn();
 // SYSTEM_FONT: the font of a fresh device context.
-FontRequest SystemFontRequest();
+FontRequest SystemFontStandIn();

@@ -1,3 +1,4 @@
+#include "coverage_sink.h"
 #include "platform/gdi/text/face_names.h"
 #include "platform/gdi/text/font_face.h"
 
@@ -13,7 +14,7 @@ constexpr const char* kLatinLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmno
 // Dialog base units as a dialog derives them from its font: the average width of the Latin
 // letters, rounded, and the cell height.
 TEST(StandInFaces, DialogFontGivesTheDesignedBaseUnits) {
-    const auto face = FontFace::Get(DialogFontRequest());
+    const auto face = FontFace::Get(DialogFontStandIn());
     const FontMetrics& metrics = face->Metrics();
     EXPECT_EQ(metrics.faceName, "Baekmuk Gulim");
     EXPECT_EQ((face->Advance(kLatinLetters) + 26) / 52, 7);
@@ -26,7 +27,7 @@ TEST(StandInFaces, DialogFontGivesTheDesignedBaseUnits) {
 }
 
 TEST(StandInFaces, GuiFontIsTheUiFaceAtTwelvePixels) {
-    const FontMetrics& metrics = FontFace::Get(GuiFontRequest())->Metrics();
+    const FontMetrics& metrics = FontFace::Get(GuiFontStandIn())->Metrics();
     EXPECT_EQ(metrics.faceName, "Baekmuk Gulim");
     EXPECT_EQ(metrics.height, 13); // menus measure 20-pixel items from it
     EXPECT_EQ(metrics.ascent, 10);
@@ -34,7 +35,7 @@ TEST(StandInFaces, GuiFontIsTheUiFaceAtTwelvePixels) {
 }
 
 TEST(StandInFaces, SystemFontIsABoldFaceSixteenPixelsHigh) {
-    const auto face = FontFace::Get(SystemFontRequest());
+    const auto face = FontFace::Get(SystemFontStandIn());
     const FontMetrics& metrics = face->Metrics();
     EXPECT_EQ(metrics.faceName, "NanumGothic");
     EXPECT_EQ(metrics.weight, 700);
@@ -42,13 +43,13 @@ TEST(StandInFaces, SystemFontIsABoldFaceSixteenPixelsHigh) {
     EXPECT_EQ(metrics.aveCharWidth, 8);
     // NanumGothic has a bold face of its own, so nothing is overstruck: the advances are
     // those of the font (the bold and regular Latin letters happen to be as wide).
-    FontRequest regular = SystemFontRequest();
+    FontRequest regular = SystemFontStandIn();
     regular.weight = 400;
     EXPECT_EQ(FontFace::Get(regular)->Advance(kLatinLetters), face->Advance(kLatinLetters));
 }
 
 TEST(StandInFaces, TheProgramsFaceNamesAllDrawWithTheUiFace) {
-    const int reference = FontFace::Get(DialogFontRequest())->Advance(kLatinLetters);
+    const int reference = FontFace::Get(DialogFontStandIn())->Advance(kLatinLetters);
     for (const char* name : {"MS Shell Dlg", "MS Shell Dlg 2", "MS Sans Serif", "Tahoma", "Verdana",
                              "굴림", "Gulim", "돋움", "", "No Such Face Anywhere"}) {
         FontRequest request;
@@ -93,7 +94,7 @@ TEST(FontHeights, PositiveHeightIsTheCellNegativeTheEm) {
     FontRequest cell;
     cell.height = 12;
     EXPECT_EQ(FontFace::Get(cell)->Advance("Frequency"),
-              FontFace::Get(DialogFontRequest())->Advance("Frequency"));
+              FontFace::Get(DialogFontStandIn())->Advance("Frequency"));
 }
 
 TEST(FontHeights, AbsurdHeightsStayBounded) {
@@ -107,9 +108,9 @@ TEST(FontHeights, AbsurdHeightsStayBounded) {
 }
 
 TEST(SimulatedBold, OverstrikesOnePixelAndWidensEveryAdvance) {
-    FontRequest bold = GuiFontRequest();
+    FontRequest bold = GuiFontStandIn();
     bold.weight = 700;
-    const auto regularFace = FontFace::Get(GuiFontRequest());
+    const auto regularFace = FontFace::Get(GuiFontStandIn());
     const auto boldFace = FontFace::Get(bold);
     EXPECT_EQ(boldFace->Metrics().weight, 700);
     EXPECT_EQ(boldFace->Metrics().height, regularFace->Metrics().height);
@@ -118,35 +119,42 @@ TEST(SimulatedBold, OverstrikesOnePixelAndWidensEveryAdvance) {
 }
 
 TEST(FaceCache, TheSameRequestGivesTheSameFace) {
-    FontRequest underlined = GuiFontRequest();
+    FontRequest underlined = GuiFontStandIn();
     underlined.underline = true;
-    EXPECT_EQ(FontFace::Get(GuiFontRequest()), FontFace::Get(GuiFontRequest()));
-    EXPECT_NE(FontFace::Get(GuiFontRequest()), FontFace::Get(underlined));
+    EXPECT_EQ(FontFace::Get(GuiFontStandIn()), FontFace::Get(GuiFontStandIn()));
+    EXPECT_NE(FontFace::Get(GuiFontStandIn()), FontFace::Get(underlined));
     EXPECT_TRUE(FontFace::Get(underlined)->Metrics().underline);
 }
 
 // The banner's worker and the UI thread measure and draw at once; run under TSan this finds
-// any unguarded glyph cache or FreeType face.
-TEST(FaceThreads, MeasuringFromManyThreadsAgrees) {
+// any unguarded glyph cache or FreeType face. The face is fresh, so the threads fill its
+// glyph cache together.
+TEST(FaceThreads, MeasuringAndDrawingFromManyThreadsAgree) {
     FontRequest request;
     request.height = -15;
     request.faceName = "Tahoma";
-    const auto face = FontFace::Get(request);
     const std::string text = "본 프로그램은 모기퇴치용 무료 프로그램 Veltrane 1.0";
     std::vector<int> widths(4, 0);
+    std::vector<CoverageSink> sinks(4);
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&, t] {
-            for (int i = 0; i < 20; ++i) {
-                widths[t] = FontFace::Get(request)->Advance(text);
+            for (int i = 0; i < 10; ++i) {
+                const auto face = FontFace::Get(request);
+                widths[t] = face->Advance(text);
+                face->Draw(sinks[t], 0, 20, text, RGB(0, 0, 0));
             }
         });
     }
     for (auto& thread : threads) {
         thread.join();
     }
-    for (int width : widths) {
-        EXPECT_EQ(width, face->Advance(text));
+    const auto face = FontFace::Get(request);
+    CoverageSink alone;
+    face->Draw(alone, 0, 20, text, RGB(0, 0, 0));
+    for (int t = 0; t < 4; ++t) {
+        EXPECT_EQ(widths[t], face->Advance(text));
+        EXPECT_EQ(sinks[t].pixels, alone.pixels);
     }
 }
 

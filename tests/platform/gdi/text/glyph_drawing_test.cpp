@@ -20,7 +20,7 @@ constexpr const char* kMissing = "\u0E01";
 
 TEST(HangulGlyphs, AreDrawnAndAreNotTheMissingGlyphBox) {
     for (const FontRequest& request :
-         {DialogFontRequest(), GuiFontRequest(), SystemFontRequest()}) {
+         {DialogFontStandIn(), GuiFontStandIn(), SystemFontStandIn()}) {
         const auto face = FontFace::Get(request);
         const auto box = Drawn(*face, kMissing).Normalised();
         const CoverageSink both = Drawn(*face, "주 창");
@@ -37,13 +37,13 @@ TEST(HangulGlyphs, AreDrawnAndAreNotTheMissingGlyphBox) {
 // The UI face draws black-and-white at its UI sizes (its gasp table asks for that); the
 // system face draws grey edges.
 TEST(GlyphRendering, BoldFacesDrawHeavier) {
-    FontRequest regularSystem = SystemFontRequest();
+    FontRequest regularSystem = SystemFontStandIn();
     regularSystem.weight = 400;
-    FontRequest boldGui = GuiFontRequest();
+    FontRequest boldGui = GuiFontStandIn();
     boldGui.weight = 700;
     const std::pair<FontRequest, FontRequest> pairs[] = {
-        {regularSystem, SystemFontRequest()}, // a bold face of its own
-        {GuiFontRequest(), boldGui},          // overstruck
+        {regularSystem, SystemFontStandIn()}, // a bold face of its own
+        {GuiFontStandIn(), boldGui},          // overstruck
     };
     for (const auto& [regular, bold] : pairs) {
         const CoverageSink light = Drawn(*FontFace::Get(regular), "Start 시작");
@@ -54,7 +54,7 @@ TEST(GlyphRendering, BoldFacesDrawHeavier) {
 
 // A character no face has is drawn as a box, not left out.
 TEST(GlyphRendering, MissingCharactersShowAsABox) {
-    const auto face = FontFace::Get(DialogFontRequest());
+    const auto face = FontFace::Get(DialogFontStandIn());
     const CoverageSink box = Drawn(*face, kMissing, 0, 20);
     EXPECT_EQ(box.MinX(), 1);
     EXPECT_EQ(box.MaxX(), face->Advance(kMissing) - 2);
@@ -72,17 +72,17 @@ TEST(GlyphRendering, FollowsEachFontsGaspTable) {
         }
         return count;
     };
-    EXPECT_EQ(partial(Drawn(*FontFace::Get(DialogFontRequest()), "Frequency 사운드")), 0);
-    EXPECT_EQ(partial(Drawn(*FontFace::Get(GuiFontRequest()), "Frequency 사운드")), 0);
-    EXPECT_GT(partial(Drawn(*FontFace::Get(SystemFontRequest()), "Frequency 사운드")), 0);
+    EXPECT_EQ(partial(Drawn(*FontFace::Get(DialogFontStandIn()), "Frequency 사운드")), 0);
+    EXPECT_EQ(partial(Drawn(*FontFace::Get(GuiFontStandIn()), "Frequency 사운드")), 0);
+    EXPECT_GT(partial(Drawn(*FontFace::Get(SystemFontStandIn()), "Frequency 사운드")), 0);
 }
 
 // What is measured is what is drawn: ink stays inside the measured advance, and a string
 // drawn whole matches its characters drawn one by one at the measured positions.
 TEST(MeasureAndDraw, DrawnExtentMatchesTheAdvance) {
-    FontRequest bold = GuiFontRequest();
+    FontRequest bold = GuiFontStandIn();
     bold.weight = 700;
-    for (const FontRequest& request : {DialogFontRequest(), GuiFontRequest(), bold}) {
+    for (const FontRequest& request : {DialogFontStandIn(), GuiFontStandIn(), bold}) {
         const auto face = FontFace::Get(request);
         for (const std::string text : {"Frequency", "(Hz) to", "모기 퇴치용 v1.0", "WWW"}) {
             const CoverageSink whole = Drawn(*face, text, 10);
@@ -109,7 +109,7 @@ TEST(MeasureAndDraw, DrawnExtentMatchesTheAdvance) {
 }
 
 TEST(GlyphPlacement, SitsOnTheBaselineInsideTheCell) {
-    const auto face = FontFace::Get(DialogFontRequest());
+    const auto face = FontFace::Get(DialogFontStandIn());
     const FontMetrics& metrics = face->Metrics();
     // Baekmuk's letters reach a little below the baseline by design; they all end alike.
     EXPECT_EQ(Drawn(*face, "EH", 0, 50).MaxY(), Drawn(*face, "xo", 0, 50).MaxY());
@@ -121,11 +121,11 @@ TEST(GlyphPlacement, SitsOnTheBaselineInsideTheCell) {
 }
 
 TEST(FontDecorations, UnderlineAndStrikeOutSpanTheAdvance) {
-    FontRequest underlined = DialogFontRequest();
+    FontRequest underlined = DialogFontStandIn();
     underlined.underline = true;
-    FontRequest struck = DialogFontRequest();
+    FontRequest struck = DialogFontStandIn();
     struck.strikeOut = true;
-    const auto plain = FontFace::Get(DialogFontRequest());
+    const auto plain = FontFace::Get(DialogFontStandIn());
     const int width = plain->Advance("Korvath");
     for (const FontRequest& request : {underlined, struck}) {
         const auto face = FontFace::Get(request);
@@ -152,7 +152,7 @@ TEST(FontDecorations, UnderlineAndStrikeOutSpanTheAdvance) {
 }
 
 TEST(MnemonicUnderline, IsOneFullRowUnderTheBaseline) {
-    const auto face = FontFace::Get(DialogFontRequest());
+    const auto face = FontFace::Get(DialogFontStandIn());
     CoverageSink sink;
     face->DrawUnderline(sink, 5, 12, 30, kInk);
     EXPECT_EQ(sink.Inked(), 7);
@@ -167,7 +167,7 @@ TEST(MnemonicUnderline, IsOneFullRowUnderTheBaseline) {
 }
 
 TEST(MalformedText, DrawsAndMeasuresWithoutSplittingAnything) {
-    const auto face = FontFace::Get(DialogFontRequest());
+    const auto face = FontFace::Get(DialogFontStandIn());
     const std::string broken = std::string("a\xED\x95") + "b\xC0\xAF" + "\xF4\x90\x80\x80";
     EXPECT_GT(face->Advance(broken), face->Advance("ab"));
     EXPECT_GT(Drawn(*face, broken).Inked(), Drawn(*face, "ab").Inked());

@@ -23,7 +23,7 @@ protected:
         return texts;
     }
 
-    std::shared_ptr<const FontFace> m_face = FontFace::Get(DialogFontRequest());
+    std::shared_ptr<const FontFace> m_face = FontFace::Get(DialogFontStandIn());
 };
 
 using Lines = std::vector<std::string>;
