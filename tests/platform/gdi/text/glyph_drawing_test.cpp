@@ -151,6 +151,26 @@ TEST(FontDecorations, UnderlineAndStrikeOutSpanTheAdvance) {
     EXPECT_LT(sink.MaxY(), 30 + plain->Metrics().descent);
 }
 
+// No stand-in has an italic face; italics are slanted outlines, leaning right.
+TEST(FontDecorations, ItalicLeansRight) {
+    FontRequest italic = DialogFontStandIn();
+    italic.italic = true;
+    const auto face = FontFace::Get(italic);
+    EXPECT_TRUE(face->Metrics().italic);
+    const CoverageSink sink = Drawn(*face, "l", 0, 30);
+    auto leftmost = [&](int y) {
+        for (int x = sink.MinX(); x <= sink.MaxX(); ++x) {
+            const auto found = sink.pixels.find({x, y});
+            if (found != sink.pixels.end() && found->second != 0) {
+                return x;
+            }
+        }
+        return -1;
+    };
+    EXPECT_GT(leftmost(sink.MinY()), leftmost(sink.MaxY())) << sink.Picture();
+    EXPECT_EQ(face->Advance("Veltrane"), FontFace::Get(DialogFontStandIn())->Advance("Veltrane"));
+}
+
 TEST(MnemonicUnderline, IsOneFullRowUnderTheBaseline) {
     const auto face = FontFace::Get(DialogFontStandIn());
     CoverageSink sink;
