@@ -334,3 +334,16 @@ void DeviceContext::BlendCoverage(int x, int y, const std::uint8_t* coverage, in
         }
     });
 }
+
+TemporaryClip::TemporaryClip(DeviceContext& c, const RECT& logical)
+    : m_context(c), m_hadClip(c.m_hasAppClip), m_saved(c.m_appClip) {
+    const POINT a = c.ToDevice(logical.left, logical.top);
+    const POINT b = c.ToDevice(logical.right, logical.bottom);
+    c.AppClipForChange().Intersect(RECT{a.x, a.y, b.x, b.y});
+}
+
+TemporaryClip::~TemporaryClip() {
+    m_context.m_hasAppClip = m_hadClip;
+    m_context.m_appClip = std::move(m_saved);
+    m_context.InvalidateClip();
+}

@@ -121,3 +121,18 @@ private:
     Region m_clip;
     bool m_clipValid = false;
 };
+
+// Narrows the application clip to a logical rectangle for the life of the object (text drawn
+// into DrawText's rectangle or ExtTextOut's clipping rectangle).
+class TemporaryClip {
+public:
+    TemporaryClip(DeviceContext& c, const RECT& logical);
+    ~TemporaryClip();
+    TemporaryClip(const TemporaryClip&) = delete;
+    TemporaryClip& operator=(const TemporaryClip&) = delete;
+
+private:
+    DeviceContext& m_context;
+    bool m_hadClip;
+    Region m_saved;
+};

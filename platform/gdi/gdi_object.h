@@ -14,6 +14,7 @@
 #include "platform/gdi/gdi_types.h"
 #include "platform/gdi/region.h"
 #include "platform/gdi/surface.h"
+#include "platform/gdi/text/font_face.h"
 
 #include <memory>
 #include <mutex>
@@ -75,6 +76,8 @@ struct RegionObject : GdiObject {
 struct FontObject : GdiObject {
     FontObject() : GdiObject(GdiKind::Font) {}
     LOGFONTA m_logFont{};
+    // The realised face, made on first use by the text calls (under the drawing lock).
+    std::shared_ptr<const FontFace> m_face;
 };
 
 // Icons and cursors: a colour image drawn through a monochrome AND mask.
