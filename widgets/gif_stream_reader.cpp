@@ -178,8 +178,7 @@ BOOL CGifStreamReader::SkipBlock() {
 bool CGifStreamReader::FindGraphicBlock() {
     for (;;) {
         const GifBlockKind kind = PeekBlockKind();
-        if (kind == GifBlockKind::ApplicationExtension ||
-            kind == GifBlockKind::CommentExtension) {
+        if (kind == GifBlockKind::ApplicationExtension || kind == GifBlockKind::CommentExtension) {
             if (!SkipBlock()) {
                 return false;
             }
