@@ -203,7 +203,11 @@ MessagePtr Call(CTestLoop& loop, CTestPeer& peer, const std::string& destination
 }
 
 CSignalRecorder::CSignalRecorder(CTestPeer& peer) : m_peer(peer) {
-    dbus_bus_add_match(peer.Connection(), "type='signal'", nullptr);
+    // With an error to fill, the call waits until the bus has the rule.
+    DBusError error;
+    dbus_error_init(&error);
+    dbus_bus_add_match(peer.Connection(), "type='signal'", &error);
+    dbus_error_free(&error);
     dbus_connection_add_filter(peer.Connection(), &CSignalRecorder::OnMessage, this, nullptr);
 }
 
