@@ -3,6 +3,7 @@
 #include <string>
 
 struct DBusConnection;
+struct DBusError;
 
 // A private connection to the session bus, driven by its owner's loop rather than a thread of
 // its own: the owner polls PollFd() for PollEvents() (or simply for input, with a wake-up now
@@ -16,11 +17,14 @@ public:
     CSessionBus(const CSessionBus&) = delete;
     CSessionBus& operator=(const CSessionBus&) = delete;
 
-    // False when there is no session bus to reach.
+    // False when there is no session bus to reach (DBUS_SESSION_BUS_ADDRESS, else
+    // $XDG_RUNTIME_DIR/bus); says why on stderr.
     bool Open();
     bool IsOpen() const { return m_connection != nullptr; }
     DBusConnection* Connection() const { return m_connection; }
-    std::string UniqueName() const;
+    const std::string& UniqueName() const { return m_uniqueName; }
+    // How long the few calls that wait for the bus (greeting it, taking a name) may take.
+    static constexpr int kCallTimeoutMs = 5000;
 
     int PollFd() const;
     short PollEvents() const;
@@ -31,5 +35,8 @@ public:
     void WaitAndDispatch(int timeoutMs);
 
 private:
+    bool SayHello(DBusError& error);
+
     DBusConnection* m_connection = nullptr;
+    std::string m_uniqueName;
 };

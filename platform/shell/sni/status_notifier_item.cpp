@@ -53,8 +53,12 @@ CStatusNotifierItem::CStatusNotifierItem(SniItemData data, SniCallbacks callback
     : m_data(std::move(data)), m_callbacks(std::move(callbacks)), m_menu(m_callbacks) {}
 
 CStatusNotifierItem::~CStatusNotifierItem() {
-    // The registration's filter goes before the connection closes.
+    // Our handlers leave the connection before it closes.
     m_registration.reset();
+    if (m_bus.IsOpen()) {
+        dbus_connection_unregister_object_path(m_bus.Connection(), kObjectPath);
+        dbus_connection_unregister_object_path(m_bus.Connection(), m_data.menuPath.c_str());
+    }
 }
 
 // The name hosts know the item by: the usual org.kde.StatusNotifierItem-<pid>-<n>, with n

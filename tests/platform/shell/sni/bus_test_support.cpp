@@ -110,46 +110,26 @@ std::string Describe(DBusMessage* message) {
     return out;
 }
 
-CTestPeer::CTestPeer() {
-    DBusError error;
-    dbus_error_init(&error);
-    m_connection = dbus_bus_get_private(DBUS_BUS_SESSION, &error);
-    if (m_connection == nullptr) {
-        std::fprintf(stderr, "test bus: %s\n", error.message);
-    } else {
-        dbus_connection_set_exit_on_disconnect(m_connection, FALSE);
+CTestPeer::CTestPeer() : m_bus(std::make_unique<CSessionBus>()) {
+    if (!m_bus->Open()) {
+        m_bus.reset();
     }
-    dbus_error_free(&error);
 }
 
-CTestPeer::~CTestPeer() {
-    Close();
-}
+CTestPeer::~CTestPeer() = default;
 
 void CTestPeer::Close() {
-    if (m_connection != nullptr) {
-        dbus_connection_close(m_connection);
-        dbus_connection_unref(m_connection);
-        m_connection = nullptr;
-    }
+    m_bus.reset();
 }
 
 int CTestPeer::Fd() const {
-    int fd = -1;
-    if (m_connection != nullptr) {
-        dbus_connection_get_unix_fd(m_connection, &fd);
-    }
-    return fd;
+    return m_bus ? m_bus->PollFd() : -1;
 }
 
 void CTestPeer::Dispatch() {
-    if (m_connection == nullptr) {
-        return;
+    if (m_bus) {
+        m_bus->Dispatch();
     }
-    dbus_connection_read_write(m_connection, 0);
-    while (dbus_connection_dispatch(m_connection) == DBUS_DISPATCH_DATA_REMAINS) {
-    }
-    dbus_connection_flush(m_connection);
 }
 
 void CTestLoop::Add(std::function<int()> fd, std::function<void()> dispatch) {

@@ -4,6 +4,8 @@
 // drives all of them from the test's thread, a text form of messages to compare, and a small
 // org.kde.StatusNotifierWatcher like the one a panel runs.
 
+#include "platform/shell/sni/session_bus.h"
+
 #include <dbus/dbus.h>
 #include <functional>
 #include <memory>
@@ -20,21 +22,21 @@ using MessagePtr = std::unique_ptr<DBusMessage, MessageRelease>;
 // reply reads "error NAME".
 std::string Describe(DBusMessage* message);
 
-// A private connection of the test's own.
+// A connection of the test's own, opened the way the icon opens its own.
 class CTestPeer {
 public:
     CTestPeer();
     ~CTestPeer();
     CTestPeer(const CTestPeer&) = delete;
     CTestPeer& operator=(const CTestPeer&) = delete;
-    DBusConnection* Connection() const { return m_connection; }
-    bool IsOpen() const { return m_connection != nullptr; }
+    DBusConnection* Connection() const { return m_bus ? m_bus->Connection() : nullptr; }
+    bool IsOpen() const { return m_bus != nullptr; }
     void Close();
     int Fd() const;
     void Dispatch();
 
 private:
-    DBusConnection* m_connection = nullptr;
+    std::unique_ptr<CSessionBus> m_bus;
 };
 
 // Polls every registered descriptor and dispatches everything until a condition holds.

@@ -118,20 +118,15 @@ TEST_F(SniTest, ItemLeavesTheBusWhenDestroyed) {
     EXPECT_EQ(hasOwner(), "false");
 }
 
-// libdbus reads the bus address once per process, so this runs in a fresh one.
 TEST(SniWithoutBus, StartFailsAndNothingIsExported) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     const char* old = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     std::string saved = old != nullptr ? old : "";
     setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/veltrane-bus", 1);
-    EXPECT_EXIT(
-        {
-            CStatusNotifierItem item(SniItemData{}, {});
-            bool quiet = !item.Start() && !item.IsRegistered() && item.PollFd() == -1 &&
-                         !item.WaitForRegistration(10);
-            std::exit(quiet ? 0 : 1);
-        },
-        testing::ExitedWithCode(0), "no session bus");
+    CStatusNotifierItem item(SniItemData{}, {});
+    EXPECT_FALSE(item.Start());
+    EXPECT_FALSE(item.IsRegistered());
+    EXPECT_EQ(item.PollFd(), -1);
+    EXPECT_FALSE(item.WaitForRegistration(10));
     setenv("DBUS_SESSION_BUS_ADDRESS", saved.c_str(), 1);
 }
 
