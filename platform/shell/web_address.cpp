@@ -1,7 +1,5 @@
 #include "platform/shell/web_address.h"
 
-#include <strings.h>
-
 namespace {
 
 bool StartsWithNoCase(const char* text, const char* prefix, const char*& rest) {
