@@ -158,9 +158,17 @@ Window CTestDesktop::TrayOwner() const {
     return XGetSelectionOwner(m_display, XInternAtom(m_display, "_NET_SYSTEM_TRAY_S0", False));
 }
 
-bool CTestDesktop::StartTray() {
+bool CTestDesktop::StartTray(bool ownVisual) {
     std::string config = m_dir + "/tint2rc";
-    std::ofstream(config) << kTrayConfig;
+    // Without transparency the tray names no visual of its own for icons; its panel is then
+    // painted in a plain colour, kOpaqueTrayColour.
+    std::ofstream(config) << kTrayConfig
+                          << (ownVisual ? ""
+                                        : "disable_transparency = 1\n"
+                                          "rounded = 0\nborder_width = 0\n"
+                                          "background_color = #3366cc 100\n"
+                                          "border_color = #000000 0\n"
+                                          "panel_background_id = 1\n");
     if (!m_tray.Start({"tint2", "-c", config}, m_displayName, m_dir + "/tint2.log")) {
         return false;
     }

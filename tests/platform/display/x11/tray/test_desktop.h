@@ -31,13 +31,16 @@ private:
 
 class CTestDesktop {
 public:
+    static constexpr unsigned long kOpaqueTrayColour = 0x3366cc;
+
     CTestDesktop();
     ~CTestDesktop();
     CTestDesktop(const CTestDesktop&) = delete;
     CTestDesktop& operator=(const CTestDesktop&) = delete;
 
     bool StartServer();
-    bool StartTray();
+    // ownVisual: the tray offers its icons a 32-bit visual, as composited panels do.
+    bool StartTray(bool ownVisual = true);
     void KillTray();
     Display* GetDisplay() const { return m_display; }
     Window TrayOwner() const;

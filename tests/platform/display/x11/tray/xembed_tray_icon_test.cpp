@@ -144,6 +144,45 @@ TEST_F(XEmbedTray, DocksIntoTheTrayAndDrawsAtTheSizeGiven) {
     EXPECT_EQ(middle & 0xFFFFFF, 0xFF0000u);
 }
 
+TEST_F(XEmbedTray, WithoutATrayVisualDrawsOverTheTraysBackground) {
+    ASSERT_TRUE(m_desktop.StartTray(false));
+    ASSERT_TRUE(m_icon->Start());
+    // Opaque in the middle, clear at the edges.
+    TrayIconImage image{16, 16, std::vector<std::uint32_t>(256, 0)};
+    for (int y = 4; y < 12; ++y) {
+        for (int x = 4; x < 12; ++x) {
+            image.argb[y * 16 + x] = 0xFF00FF00;
+        }
+    }
+    m_icon->SetIcon({image});
+    ASSERT_TRUE(DockedAndShown());
+    XWindowAttributes attributes;
+    ASSERT_TRUE(XGetWindowAttributes(m_display, m_icon->IconWindow(), &attributes));
+    EXPECT_EQ(attributes.depth, DefaultDepth(m_display, 0));
+
+    unsigned long middle = 0;
+    unsigned long corner = 0;
+    auto shows = [&](unsigned long colour) {
+        return Pump([&] {
+            XImage* pixels = XGetImage(m_display, m_icon->IconWindow(), 0, 0, attributes.width,
+                                       attributes.height, AllPlanes, ZPixmap);
+            if (pixels == nullptr) {
+                return false;
+            }
+            middle = XGetPixel(pixels, attributes.width / 2, attributes.height / 2) & 0xFFFFFF;
+            corner = XGetPixel(pixels, 0, 0) & 0xFFFFFF;
+            XDestroyImage(pixels);
+            return middle == colour;
+        });
+    };
+    EXPECT_TRUE(shows(0x00FF00));
+    // Where the icon is clear the tray's own background shows through.
+    EXPECT_EQ(corner, CTestDesktop::kOpaqueTrayColour);
+    // A new icon does not leave the old one's pixels behind.
+    m_icon->SetIcon({TrayIconImage{16, 16, std::vector<std::uint32_t>(256, 0)}});
+    EXPECT_TRUE(shows(CTestDesktop::kOpaqueTrayColour)) << std::hex << middle;
+}
+
 TEST_F(XEmbedTray, ClicksArriveWithTheirScreenPosition) {
     ASSERT_TRUE(m_desktop.StartTray());
     ASSERT_TRUE(m_icon->Start());
