@@ -8,7 +8,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -54,18 +54,26 @@ bool CTestProcess::Start(const std::vector<std::string>& argv, const std::string
         argp.push_back(arg.data());
     }
     argp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(),
-                                     O_WRONLY | O_CREAT | O_APPEND, 0600);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    int error = posix_spawnp(&m_pid, argp[0], &actions, nullptr, argp.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) {
-        m_pid = -1;
+    // Forked rather than spawned so that the child can ask to be ended with us: a test that
+    // dies halfway must not leave a server or a panel running.
+    pid_t parent = getpid();
+    int logFd = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    int nullFd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    m_pid = fork();
+    if (m_pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent || logFd < 0 || nullFd < 0) {
+            _exit(127);
+        }
+        dup2(nullFd, STDIN_FILENO);
+        dup2(logFd, STDOUT_FILENO);
+        dup2(logFd, STDERR_FILENO);
+        execvpe(argp[0], argp.data(), envp.data());
+        _exit(127);
     }
-    return error == 0;
+    close(logFd);
+    close(nullFd);
+    return m_pid > 0;
 }
 
 void CTestProcess::Stop(int signal) {
