@@ -2,7 +2,7 @@
 #include "platform/registry/autostart_entry.h"
 #include "settings/run_at_startup.h"
 #include "tests/platform/registry/scratch_config.h"
-#include "tests/settings/recording_reporter.h"
+#include "tests/settings/collecting_reporter.h"
 
 #include <climits>
 #include <cstdlib>
@@ -22,7 +22,7 @@ constexpr const char* kSwitchOnVariable = "VELTRANE_TEST_SWITCH_RUN_AT_STARTUP_O
 struct SwitchOnWhenAsked {
     SwitchOnWhenAsked() {
         if (std::getenv(kSwitchOnVariable) != nullptr) {
-            RecordingReporter reporter;
+            CollectingReporter reporter;
             SetRunAtStartup(reporter, true);
             _exit(reporter.Take().empty() ? 0 : 1);
         }
@@ -56,7 +56,7 @@ protected:
     }
 
     ScratchConfig m_scratch;
-    RecordingReporter m_reporter;
+    CollectingReporter m_reporter;
 };
 
 TEST_F(RunAtStartup, OnOffAndOffAgain) {

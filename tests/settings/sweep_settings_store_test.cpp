@@ -3,7 +3,7 @@
 #include "settings/settings_keys.h"
 #include "settings/sweep_settings_store.h"
 #include "tests/platform/registry/scratch_config.h"
-#include "tests/settings/recording_reporter.h"
+#include "tests/settings/collecting_reporter.h"
 #include "tone/sweep_settings.h"
 
 #include <climits>
@@ -35,7 +35,7 @@ protected:
     }
 
     ScratchConfig m_scratch;
-    RecordingReporter m_reporter;
+    CollectingReporter m_reporter;
 };
 
 TEST_F(SweepSettingsStore, FirstLaunchLoadsTheDefaultsAndCreatesNothing) {

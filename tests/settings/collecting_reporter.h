@@ -7,7 +7,7 @@
 #include <vector>
 
 // Keeps every reported text, in order, where a message box would have shown it.
-class RecordingReporter : public IErrorReporter {
+class CollectingReporter : public IErrorReporter {
 public:
     void ReportError(std::string_view text) override { m_messages.emplace_back(text); }
     std::vector<std::string> Take() { return std::exchange(m_messages, {}); }
