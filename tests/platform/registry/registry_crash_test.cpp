@@ -1,76 +1,73 @@
 #include "platform/base/error_codes.h"
 #include "platform/registry/registry.h"
+#include "tests/platform/registry/crash_versions.h"
 #include "tests/platform/registry/registry_test_helpers.h"
 #include "tests/platform/registry/scratch_config.h"
 
+#include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <random>
-#include <sys/prctl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+extern char** environ;
+
 namespace {
 
-constexpr int kValueCount = 4;
-const char* const kValueNames[kValueCount] = {"Frequency1", "Frequency2", "Delay", "Step"};
-constexpr const char* kKey = "SOFTWARE\\Korvath\\Veltrane";
+// A writer process with a pipe on its standard output.
+struct Writer {
+    pid_t pid = -1;
+    int readyFd = -1;
+};
 
-// Version n of value i: a header naming both, then a body whose length and filling both
-// depend on them, so a torn or mixed file cannot pass for any version.
-std::string Version(int value, long n) {
-    std::string text = std::to_string(value) + ":" + std::to_string(n) + ":";
-    std::size_t length = 1 + static_cast<std::size_t>((n * 7919 + value * 104729) % 40000);
-    text.append(length, static_cast<char>('a' + (n + value) % 26));
-    return text + "#";
+Writer StartWriter(int first, int count, long firstRound, long rounds) {
+    int pipeFds[2];
+    EXPECT_EQ(pipe2(pipeFds, O_CLOEXEC), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    std::string args[] = {VELTRANE_CRASH_WRITER, std::to_string(first), std::to_string(count),
+                          std::to_string(firstRound), std::to_string(rounds)};
+    char* argv[] = {args[0].data(), args[1].data(), args[2].data(),
+                    args[3].data(), args[4].data(), nullptr};
+    Writer writer;
+    EXPECT_EQ(posix_spawn(&writer.pid, argv[0], &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    writer.readyFd = pipeFds[0];
+    return writer;
 }
 
-bool IsSomeVersion(int value, const std::string& text) {
-    long n = -1;
-    int which = -1;
-    if (std::sscanf(text.c_str(), "%d:%ld:", &which, &n) != 2 || which != value || n < 0) {
-        return false;
-    }
-    return text == Version(value, n);
+// Waits until the writer has its key open and is about to write.
+bool WaitUntilWriting(const Writer& writer) {
+    char ready = 0;
+    ssize_t got = 0;
+    do {
+        got = read(writer.readyFd, &ready, 1);
+    } while (got < 0 && errno == EINTR);
+    close(writer.readyFd);
+    return got == 1;
 }
 
-HKEY OpenSettings() {
-    HKEY key = nullptr;
-    EXPECT_EQ(CreateKey(HKEY_LOCAL_MACHINE, kKey, key), ERROR_SUCCESS);
-    return key;
+int WaitForEnd(const Writer& writer) {
+    int status = 0;
+    EXPECT_EQ(waitpid(writer.pid, &status, 0), writer.pid);
+    return status;
 }
 
-// Writes the given values in turn, round after round, until it is killed.
-[[noreturn]] void WriteForever(int firstValue, int valueCount, long firstRound) {
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    HKEY key = nullptr;
-    if (CreateKey(HKEY_LOCAL_MACHINE, kKey, key) != ERROR_SUCCESS) {
-        _exit(2);
-    }
-    for (long n = firstRound;; ++n) {
-        for (int i = firstValue; i < firstValue + valueCount; ++i) {
-            if (SetText(key, kValueNames[i], Version(i, n)) != ERROR_SUCCESS) {
-                _exit(3);
-            }
-        }
-    }
-}
-
-// Writes each of the values `rounds` times, then ends.
-[[noreturn]] void WriteRounds(int firstValue, int valueCount, long rounds) {
-    HKEY key = nullptr;
-    if (CreateKey(HKEY_LOCAL_MACHINE, kKey, key) != ERROR_SUCCESS) {
-        _exit(2);
-    }
-    for (long n = 1; n <= rounds; ++n) {
-        for (int i = firstValue; i < firstValue + valueCount; ++i) {
-            if (SetText(key, kValueNames[i], Version(i, n)) != ERROR_SUCCESS) {
-                _exit(3);
-            }
-        }
-    }
-    _exit(0);
+// Memory-backed files when the system has them: a write then takes microseconds rather than
+// the disk's flush time, so a thousand kills land at every step of a write (file, flush,
+// rename) instead of mostly waiting out a flush. Flushing is for power loss, which no test
+// here can cause; atomicity against a killed process does not depend on it.
+std::string FastFolder() {
+    return access("/dev/shm", W_OK | X_OK) == 0
+               ? "/dev/shm"
+               : (std::getenv("TMPDIR") != nullptr ? std::getenv("TMPDIR") : "/tmp");
 }
 
 void SleepMicroseconds(long microseconds) {
@@ -80,63 +77,52 @@ void SleepMicroseconds(long microseconds) {
 }
 
 TEST(RegistryCrash, AWriterKilledAtAnyInstantLeavesEveryValueWhole) {
-    ScratchConfig scratch;
-    HKEY key = OpenSettings();
-    for (int i = 0; i < kValueCount; ++i) {
-        ASSERT_EQ(SetText(key, kValueNames[i], Version(i, 0)), ERROR_SUCCESS);
+    ScratchConfig scratch(FastFolder());
+    HKEY key = nullptr;
+    ASSERT_EQ(CreateKey(HKEY_LOCAL_MACHINE, kCrashKey, key), ERROR_SUCCESS);
+    KeyCloser closer(key);
+    for (int i = 0; i < kCrashValueCount; ++i) {
+        ASSERT_EQ(SetText(key, kCrashValueNames[i], CrashVersion(i, 0)), ERROR_SUCCESS);
     }
     std::mt19937 random(20261215);
-    std::uniform_int_distribution<long> delay(0, 3000);
-    long round = 1;
+    std::uniform_int_distribution<long> delay(0, 2000);
     long newerSeen = 0;
     for (int kill = 0; kill < 1000; ++kill) {
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            WriteForever(0, kValueCount, round);
-        }
+        Writer writer = StartWriter(0, kCrashValueCount, 1 + kill * 1000000L, 0);
+        ASSERT_TRUE(WaitUntilWriting(writer));
         SleepMicroseconds(delay(random));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer failed with " << WEXITSTATUS(status);
-        for (int i = 0; i < kValueCount; ++i) {
-            auto text = GetBytes(key, kValueNames[i]);
-            ASSERT_TRUE(text.has_value()) << kValueNames[i] << " lost after kill " << kill;
-            ASSERT_TRUE(IsSomeVersion(i, *text))
-                << kValueNames[i] << " torn after kill " << kill << ": " << text->substr(0, 40);
+        ::kill(writer.pid, SIGKILL);
+        int status = WaitForEnd(writer);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended with " << WEXITSTATUS(status);
+        for (int i = 0; i < kCrashValueCount; ++i) {
+            auto text = GetBytes(key, kCrashValueNames[i]);
+            ASSERT_TRUE(text.has_value()) << kCrashValueNames[i] << " lost after kill " << kill;
+            ASSERT_TRUE(IsCrashVersion(i, *text)) << kCrashValueNames[i] << " torn after kill "
+                                                  << kill << ": " << text->substr(0, 40);
             newerSeen += text->rfind(std::to_string(i) + ":0:", 0) == 0 ? 0 : 1;
         }
-        round += 1000000;
     }
-    // The kills must have landed among writes, not only before the first one.
+    // The kills must have landed among the writes, not only before the first one.
     EXPECT_GT(newerSeen, 0);
-    RegCloseKey(key);
 }
 
 TEST(RegistryCrash, TwoProcessesWritingDifferentValuesOfOneKeyLoseNothing) {
     ScratchConfig scratch;
     constexpr long kRounds = 150;
-    pid_t first = fork();
-    ASSERT_GE(first, 0);
-    if (first == 0) {
-        WriteRounds(0, 2, kRounds);
-    }
-    pid_t second = fork();
-    ASSERT_GE(second, 0);
-    if (second == 0) {
-        WriteRounds(2, 2, kRounds);
-    }
-    for (pid_t child : {first, second}) {
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
+    Writer first = StartWriter(0, 2, 1, kRounds);
+    Writer second = StartWriter(2, 2, 1, kRounds);
+    for (const Writer& writer : {first, second}) {
+        WaitUntilWriting(writer);
+        int status = WaitForEnd(writer);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
-    HKEY key = OpenSettings();
-    for (int i = 0; i < kValueCount; ++i) {
-        EXPECT_EQ(GetBytes(key, kValueNames[i]), Version(i, kRounds)) << kValueNames[i];
+    HKEY key = nullptr;
+    ASSERT_EQ(CreateKey(HKEY_LOCAL_MACHINE, kCrashKey, key), ERROR_SUCCESS);
+    KeyCloser closer(key);
+    for (int i = 0; i < kCrashValueCount; ++i) {
+        EXPECT_EQ(GetBytes(key, kCrashValueNames[i]), CrashVersion(i, kRounds))
+            << kCrashValueNames[i];
     }
-    RegCloseKey(key);
 }
 
 } // namespace

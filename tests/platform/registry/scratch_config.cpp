@@ -34,8 +34,10 @@ bool CapabilityCall(bool set, __user_cap_data_struct* data) {
 
 } // namespace
 
-ScratchConfig::ScratchConfig() {
-    std::string pattern = TemporaryBase() + "/veltrane-test-XXXXXX";
+ScratchConfig::ScratchConfig() : ScratchConfig(TemporaryBase()) {}
+
+ScratchConfig::ScratchConfig(const std::string& base) {
+    std::string pattern = base + "/veltrane-test-XXXXXX";
     m_top = mkdtemp(pattern.data());
     m_configHome = m_top + "/config";
     fs::create_directories(m_configHome);

@@ -7,7 +7,9 @@
 // permissions the test left on it.
 class ScratchConfig {
 public:
+    // Under $TMPDIR (or /tmp), or under the given folder.
     ScratchConfig();
+    explicit ScratchConfig(const std::string& base);
     ~ScratchConfig();
     ScratchConfig(const ScratchConfig&) = delete;
     ScratchConfig& operator=(const ScratchConfig&) = delete;
