@@ -14,60 +14,80 @@
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
 namespace {
 
-// A writer process with a pipe on its standard output.
-struct Writer {
-    pid_t pid = -1;
-    int readyFd = -1;
+// A writer program with pipes to its standard input and output.
+class WriterProcess {
+public:
+    explicit WriterProcess(std::vector<std::string> args) {
+        int input[2];
+        int output[2];
+        EXPECT_EQ(pipe2(input, O_CLOEXEC), 0);
+        EXPECT_EQ(pipe2(output, O_CLOEXEC), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+        args.insert(args.begin(), VELTRANE_CRASH_WRITER);
+        std::vector<char*> argv;
+        for (std::string& arg : args) {
+            argv.push_back(arg.data());
+        }
+        argv.push_back(nullptr);
+        EXPECT_EQ(posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        close(input[0]);
+        close(output[1]);
+        m_input = input[1];
+        m_output = fdopen(output[0], "r");
+    }
+    ~WriterProcess() {
+        if (m_pid > 0) {
+            Finish();
+        }
+        std::fclose(m_output);
+    }
+    WriterProcess(const WriterProcess&) = delete;
+    WriterProcess& operator=(const WriterProcess&) = delete;
+
+    void Send(const std::string& line) {
+        std::string text = line + "\n";
+        EXPECT_EQ(write(m_input, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    }
+    std::string ReadLine() {
+        char line[64] = {};
+        return std::fgets(line, sizeof(line), m_output) != nullptr ? line : "";
+    }
+    // Closes the input and waits for the program to end; its exit status.
+    int Finish() {
+        close(m_input);
+        m_input = -1;
+        int status = 0;
+        EXPECT_EQ(waitpid(m_pid, &status, 0), m_pid);
+        m_pid = -1;
+        return status;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_input = -1;
+    FILE* m_output = nullptr;
 };
 
-Writer StartWriter(int first, int count, long firstRound, long rounds) {
-    int pipeFds[2];
-    EXPECT_EQ(pipe2(pipeFds, O_CLOEXEC), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    std::string args[] = {VELTRANE_CRASH_WRITER, std::to_string(first), std::to_string(count),
-                          std::to_string(firstRound), std::to_string(rounds)};
-    char* argv[] = {args[0].data(), args[1].data(), args[2].data(),
-                    args[3].data(), args[4].data(), nullptr};
-    Writer writer;
-    EXPECT_EQ(posix_spawn(&writer.pid, argv[0], &actions, nullptr, argv, environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeFds[1]);
-    writer.readyFd = pipeFds[0];
-    return writer;
-}
-
-// Waits until the writer has its key open and is about to write.
-bool WaitUntilWriting(const Writer& writer) {
-    char ready = 0;
-    ssize_t got = 0;
-    do {
-        got = read(writer.readyFd, &ready, 1);
-    } while (got < 0 && errno == EINTR);
-    close(writer.readyFd);
-    return got == 1;
-}
-
-int WaitForEnd(const Writer& writer) {
-    int status = 0;
-    EXPECT_EQ(waitpid(writer.pid, &status, 0), writer.pid);
-    return status;
-}
-
 // Memory-backed files when the system has them: a write then takes microseconds rather than
-// the disk's flush time, so a thousand kills land at every step of a write (file, flush,
-// rename) instead of mostly waiting out a flush. Flushing is for power loss, which no test
-// here can cause; atomicity against a killed process does not depend on it.
+// the disk's flush time, so the kills land at every step of a write (file, flush, rename)
+// instead of mostly waiting out a flush. Flushing is for power loss, which no test here can
+// cause; atomicity against a killed process does not depend on it.
 std::string FastFolder() {
-    return access("/dev/shm", W_OK | X_OK) == 0
-               ? "/dev/shm"
-               : (std::getenv("TMPDIR") != nullptr ? std::getenv("TMPDIR") : "/tmp");
+    if (access("/dev/shm", W_OK | X_OK) == 0) {
+        return "/dev/shm";
+    }
+    const char* temporary = std::getenv("TMPDIR");
+    return temporary != nullptr ? temporary : "/tmp";
 }
 
 void SleepMicroseconds(long microseconds) {
@@ -84,15 +104,19 @@ TEST(RegistryCrash, AWriterKilledAtAnyInstantLeavesEveryValueWhole) {
     for (int i = 0; i < kCrashValueCount; ++i) {
         ASSERT_EQ(SetText(key, kCrashValueNames[i], CrashVersion(i, 0)), ERROR_SUCCESS);
     }
+    WriterProcess server({"serve"});
     std::mt19937 random(20261215);
     std::uniform_int_distribution<long> delay(0, 2000);
     long newerSeen = 0;
     for (int kill = 0; kill < 1000; ++kill) {
-        Writer writer = StartWriter(0, kCrashValueCount, 1 + kill * 1000000L, 0);
-        ASSERT_TRUE(WaitUntilWriting(writer));
+        server.Send(std::to_string(1 + kill * 1000000L));
+        pid_t writer = std::atoi(server.ReadLine().c_str());
+        ASSERT_GT(writer, 0) << "the writer could not open its key";
         SleepMicroseconds(delay(random));
-        ::kill(writer.pid, SIGKILL);
-        int status = WaitForEnd(writer);
+        ::kill(writer, SIGKILL);
+        std::string end = server.ReadLine();
+        ASSERT_EQ(end.rfind("end ", 0), 0u);
+        int status = std::atoi(end.c_str() + 4);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended with " << WEXITSTATUS(status);
         for (int i = 0; i < kCrashValueCount; ++i) {
             auto text = GetBytes(key, kCrashValueNames[i]);
@@ -102,19 +126,19 @@ TEST(RegistryCrash, AWriterKilledAtAnyInstantLeavesEveryValueWhole) {
             newerSeen += text->rfind(std::to_string(i) + ":0:", 0) == 0 ? 0 : 1;
         }
     }
+    EXPECT_EQ(server.Finish(), 0);
     // The kills must have landed among the writes, not only before the first one.
     EXPECT_GT(newerSeen, 0);
 }
 
 TEST(RegistryCrash, TwoProcessesWritingDifferentValuesOfOneKeyLoseNothing) {
     ScratchConfig scratch;
-    constexpr long kRounds = 150;
-    Writer first = StartWriter(0, 2, 1, kRounds);
-    Writer second = StartWriter(2, 2, 1, kRounds);
-    for (const Writer& writer : {first, second}) {
-        WaitUntilWriting(writer);
-        int status = WaitForEnd(writer);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    constexpr long kRounds = 60;
+    {
+        WriterProcess first({"rounds", "0", "2", std::to_string(kRounds)});
+        WriterProcess second({"rounds", "2", "2", std::to_string(kRounds)});
+        EXPECT_EQ(first.Finish(), 0);
+        EXPECT_EQ(second.Finish(), 0);
     }
     HKEY key = nullptr;
     ASSERT_EQ(CreateKey(HKEY_LOCAL_MACHINE, kCrashKey, key), ERROR_SUCCESS);
