@@ -15,12 +15,12 @@ bool ClockPcmOutput::Write(const std::int16_t* samples, std::size_t frames) {
 }
 
 std::size_t ClockPcmOutput::QueuedFrames() {
-    Advance();
-    return m_clock.Queued(PlaybackClock::Clock::now());
+    return Advance();
 }
 
+// No Advance here: the caller has just asked what is queued, and exactly that is dropped, so
+// the file ends where the caller believes the sound was heard.
 void ClockPcmOutput::Drop() {
-    Advance();
     m_clock.Drop();
     m_queued.clear();
 }
@@ -31,12 +31,14 @@ std::size_t ClockPcmOutput::BufferFrames() const {
     return m_sampleRate / 10;
 }
 
-void ClockPcmOutput::Advance() {
+// One look at the clock serves both the file and the answer, so what the caller is told is
+// queued is exactly what has not reached the file.
+std::size_t ClockPcmOutput::Advance() {
     std::size_t queued = m_clock.Queued(PlaybackClock::Clock::now());
-    if (!m_file || m_queued.size() <= queued) {
-        return;
+    if (m_file && m_queued.size() > queued) {
+        std::size_t played = m_queued.size() - queued;
+        m_file->Append(m_queued.data(), played);
+        m_queued.erase(m_queued.begin(), m_queued.begin() + static_cast<std::ptrdiff_t>(played));
     }
-    std::size_t played = m_queued.size() - queued;
-    m_file->Append(m_queued.data(), played);
-    m_queued.erase(m_queued.begin(), m_queued.begin() + static_cast<std::ptrdiff_t>(played));
+    return queued;
 }

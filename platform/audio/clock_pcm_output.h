@@ -25,8 +25,8 @@ public:
     std::size_t BufferFrames() const override;
 
 private:
-    // Hands what has played to the file.
-    void Advance();
+    // Hands what has played to the file; returns what is still queued.
+    std::size_t Advance();
 
     unsigned m_sampleRate;
     std::unique_ptr<WavFileWriter> m_file;
