@@ -8,11 +8,11 @@
 namespace {
 constexpr unsigned kPreferredRate = 96000;
 constexpr unsigned kLowestRate = 48000;
-constexpr unsigned kPeriodMicroseconds = 10000;
-constexpr unsigned kDeviceBufferMicroseconds = 80000;
-// How much the sink keeps queued: enough for a worker to come back between tones, little
-// enough that a new tone or a stop is heard soon.
-constexpr unsigned kQueueMicroseconds = 40000;
+constexpr unsigned kPeriodMicroseconds = 20000;
+constexpr unsigned kDeviceBufferMicroseconds = 250000;
+// How much the sink keeps queued: topped up when half has played, so the feeder wakes about
+// twelve times a second; a silence request drops it all, so depth costs no promptness.
+constexpr unsigned kQueueMicroseconds = 160000;
 // ALSA prints its own diagnostics to stderr, several lines for a missing card; the sink says
 // once, in one line, what failed and what to do about it instead.
 void QuietAlsaError(const char*, int, const char*, int, const char*, ...) {}

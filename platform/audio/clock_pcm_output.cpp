@@ -25,10 +25,11 @@ void ClockPcmOutput::Drop() {
     m_queued.clear();
 }
 
-// A deeper queue than a device's: a file cannot crackle, and the worker gets more room to be
-// late between tones without a gap.
+// A second: the feeder wakes about twice a second, and the worker has plenty of room to be
+// late between tones without a gap. A silence request drops what is queued, so the depth costs
+// no promptness; a killed process loses at most this much of what was still to be heard.
 std::size_t ClockPcmOutput::BufferFrames() const {
-    return m_sampleRate / 10;
+    return m_sampleRate;
 }
 
 // One look at the clock serves both the file and the answer, so what the caller is told is

@@ -16,5 +16,6 @@ public:
     virtual std::size_t QueuedFrames() = 0;
     // Throws away what is queued, so that sound stops now.
     virtual void Drop() = 0;
+    // How much the feeder keeps queued at most.
     virtual std::size_t BufferFrames() const = 0;
 };

@@ -16,7 +16,8 @@ StreamToneSink::~StreamToneSink() {
         std::lock_guard lock(m_lock);
         m_quit = true;
     }
-    m_changed.notify_all();
+    m_feederWake.notify_all();
+    m_answered.notify_all();
     m_feeder.join();
 }
 
@@ -25,8 +26,8 @@ bool StreamToneSink::Beep(unsigned frequency, unsigned duration) {
     if (frequency == 0 && duration == 0) {
         std::uint64_t cut = ++m_cuts;
         m_requests.clear();
-        m_changed.notify_all();
-        m_changed.wait(lock, [&] { return m_cutsDone >= cut || m_quit; });
+        m_feederWake.notify_all();
+        m_answered.wait(lock, [&] { return m_cutsDone >= cut || m_quit; });
         return true;
     }
     std::size_t frames = ToneRenderer::FramesAt(duration, m_sampleRate);
@@ -37,8 +38,10 @@ bool StreamToneSink::Beep(unsigned frequency, unsigned duration) {
     std::uint64_t id = ++m_lastId;
     std::uint64_t cuts = m_cuts;
     m_requests.push_back({frequency, frames, id, false});
-    m_changed.notify_all();
-    m_changed.wait(lock, [&] { return m_doneId >= id || m_cuts != cuts || m_quit; });
+    if (m_feederWaitsForTones) {
+        m_feederWake.notify_all();
+    }
+    m_answered.wait(lock, [&] { return m_doneId >= id || m_cuts != cuts || m_quit; });
     return audible;
 }
 
@@ -64,7 +67,7 @@ void StreamToneSink::Feed() {
             Cut();
             lock.lock();
             m_cutsDone = cut;
-            m_changed.notify_all();
+            m_answered.notify_all();
             continue;
         }
         if (m_quit) {
@@ -76,8 +79,8 @@ void StreamToneSink::Feed() {
         }
         std::size_t queued = m_output->QueuedFrames();
         if (!m_renderer.IsSilent()) {
-            if (queued > PeriodFrames()) {
-                m_changed.wait_for(lock, TimeFor(queued - PeriodFrames()));
+            if (queued > MarginFrames()) {
+                WaitForTones(lock, TimeFor(queued - MarginFrames()));
                 continue;
             }
             lock.unlock();
@@ -86,21 +89,37 @@ void StreamToneSink::Feed() {
             continue;
         }
         if (queued > 0) {
-            m_changed.wait_for(lock, TimeFor(queued));
+            m_feederWake.wait_for(lock, TimeFor(queued));
             continue;
         }
-        m_changed.wait(lock, [&] { return m_quit || m_cuts != m_cutsDone || !m_requests.empty(); });
+        WaitForTones(lock, std::nullopt);
     }
     lock.unlock();
     FallAway();
     Drain();
 }
 
+// The queue is topped up only once it is down to half: each wake-up costs more than the
+// samples it renders, so the feeder wakes a few times a second, not a hundred.
+// Beep wakes the feeder only while it waits here: at other times it would wake for nothing,
+// and every wake-up costs more CPU than rendering a period.
+void StreamToneSink::WaitForTones(std::unique_lock<std::mutex>& lock,
+                                  std::optional<std::chrono::microseconds> longest) {
+    m_feederWaitsForTones = true;
+    auto asked = [&] { return m_quit || m_cuts != m_cutsDone || !m_requests.empty(); };
+    if (longest) {
+        m_feederWake.wait_for(lock, *longest, asked);
+    } else {
+        m_feederWake.wait(lock, asked);
+    }
+    m_feederWaitsForTones = false;
+}
+
 void StreamToneSink::FeedRequests(std::unique_lock<std::mutex>& lock) {
     std::size_t queued = m_output->QueuedFrames();
     std::size_t buffer = m_output->BufferFrames();
-    if (queued + PeriodFrames() > buffer) {
-        m_changed.wait_for(lock, TimeFor(queued + PeriodFrames() - buffer));
+    if (queued > buffer / 2) {
+        m_feederWake.wait_for(lock, TimeFor(queued - buffer / 2));
         return;
     }
     // One chunk never spans two tones, so a snapshot at its start describes all of it.
@@ -117,7 +136,7 @@ void StreamToneSink::FeedRequests(std::unique_lock<std::mutex>& lock) {
     if (request.frames == 0) {
         m_doneId = request.id;
         m_requests.pop_front();
-        m_changed.notify_all();
+        m_answered.notify_all();
     }
     lock.unlock();
     WriteChunk(frames, before);

@@ -9,13 +9,15 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
 // A tone sink that plays samples through a PCM output. A feeder thread owns the output and
 // the renderer: it turns the queued tones into samples a period at a time and keeps the
-// output a little ahead of what is heard. Beep queues its tone and returns once the tone's
-// last sample has been handed to the output. When nothing follows a tone by the time the
+// output ahead of what is heard (up to the output's BufferFrames, topped up when half of it has
+// played). Beep queues its tone and returns once the tone's last sample has been handed to the
+// output, so at most one buffer before it is heard. When nothing follows a tone by the time the
 // output is about to run dry, the tone falls away over a ramp; a tone that follows in time
 // continues the wave with no ramp at all.
 //
@@ -48,13 +50,17 @@ private:
     };
 
     void Feed();
+    void WaitForTones(std::unique_lock<std::mutex>& lock,
+                      std::optional<std::chrono::microseconds> longest);
     void FeedRequests(std::unique_lock<std::mutex>& lock);
     void FallAway();
     void Cut();
     void Drain();
     void WriteChunk(std::size_t frames, const ToneRenderer& before);
     std::chrono::microseconds TimeFor(std::size_t frames) const;
-    std::size_t PeriodFrames() const { return m_sampleRate / 100; }
+    // What is still queued when a tone with nothing after it starts to fall away: a tone that
+    // arrives before then continues the wave.
+    std::size_t MarginFrames() const { return m_sampleRate / 100; }
 
     std::unique_ptr<IPcmOutput> m_output;
     const unsigned m_sampleRate;
@@ -62,7 +68,9 @@ private:
     ToneRenderer m_renderer;
 
     std::mutex m_lock;
-    std::condition_variable m_changed;
+    std::condition_variable m_feederWake; // the feeder waits on it
+    std::condition_variable m_answered;   // Beep waits on it for its tone or its cut
+    bool m_feederWaitsForTones = false;
     std::deque<Request> m_requests;
     std::uint64_t m_lastId = 0;
     std::uint64_t m_doneId = 0;

@@ -65,6 +65,7 @@ inline Recording ReadWav(const std::string& path) {
 struct SineFit {
     double amplitude = 0;
     double largestError = 0;
+    double squaredError = 0;
 };
 
 inline SineFit FitSine(const std::vector<std::int16_t>& s, std::size_t begin, std::size_t end,
@@ -83,11 +84,12 @@ inline SineFit FitSine(const std::vector<std::int16_t>& s, std::size_t begin, st
     double det = cc * ss - cs * cs;
     double a = (xc * ss - xs * cs) / det;
     double b = (xs * cc - xc * cs) / det;
-    SineFit fit{std::hypot(a, b), 0};
+    SineFit fit{std::hypot(a, b), 0, 0};
     for (std::size_t n = begin; n < end; ++n) {
         double t = w * static_cast<double>(n - begin);
-        fit.largestError =
-            std::max(fit.largestError, std::abs(s[n] - (a * std::cos(t) + b * std::sin(t))));
+        double error = std::abs(s[n] - (a * std::cos(t) + b * std::sin(t)));
+        fit.largestError = std::max(fit.largestError, error);
+        fit.squaredError += error * error;
     }
     return fit;
 }
