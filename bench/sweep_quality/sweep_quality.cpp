@@ -95,24 +95,47 @@ std::vector<std::int16_t> RenderNaive(const Layout& layout, double& cpuSeconds) 
 // Where the tone changes, found from the samples alone: the split of a window into two
 // stretches, each fitted best (least squares) by a sine of its tone. A wave that goes on
 // without a jump agrees with both tones at the new tone's first sample (its phase is where the
-// old tone left it), so a split there or one later fits equally; both count as on time.
+// old tone left it), and a sample near a crest hardly tells two close frequencies apart, so
+// several splits can fit equally well (within kSameFit). The error is how far the nearest of
+// those splits lies from the boundary's own position (its first sample, or the one after).
 long BoundaryError(const std::vector<std::int16_t>& s, std::size_t nominal, double before,
                    double after) {
     constexpr long kSearch = 8;
     constexpr std::size_t kWindow = 480;
-    double best = 1e300;
-    long bestAt = 0;
+    constexpr double kSameFit = 1.0; // squared LSB; a misplaced split costs tens
+    std::vector<double> errors;
     for (long d = -kSearch; d <= kSearch; ++d) {
         std::size_t b = nominal + d;
-        SineFit left = FitSine(s, b - kWindow, b, before, kRate);
-        SineFit right = FitSine(s, b, b + kWindow, after, kRate);
-        double error = left.squaredError + right.squaredError;
-        if (error < best) {
-            best = error;
-            bestAt = d;
+        errors.push_back(FitSine(s, b - kWindow, b, before, kRate).squaredError +
+                         FitSine(s, b, b + kWindow, after, kRate).squaredError);
+    }
+    double best = *std::min_element(errors.begin(), errors.end());
+    long nearest = kSearch + 1;
+    for (long d = -kSearch; d <= kSearch; ++d) {
+        if (errors[d + kSearch] <= best + kSameFit) {
+            long distance = d < 0 ? -d : (d > 1 ? d - 1 : 0);
+            nearest = std::min(nearest, distance);
         }
     }
-    return bestAt;
+    return nearest;
+}
+
+// The same boundary measured on the exact wave, in doubles with nothing rounded: what the
+// analysis itself sees at a phase-continuous change of frequency, its floor there.
+double ExactBoundaryDb(const Layout& layout) {
+    double worst = -1e9;
+    constexpr std::size_t kSpan = 4096;
+    for (std::size_t k = 0; k + 1 < layout.frequencies.size(); ++k) {
+        std::vector<double> wave(2 * kSpan);
+        double phase = 0;
+        for (std::size_t i = 0; i < wave.size(); ++i) {
+            wave[i] = ToneRenderer::kLevel * 32767 * std::sin(phase);
+            double f = i < kSpan ? layout.frequencies[k] : layout.frequencies[k + 1];
+            phase += 2 * std::numbers::pi * f / kRate;
+        }
+        worst = std::max(worst, LowBandDb(wave, kSpan, 15000, kRate));
+    }
+    return worst;
 }
 
 struct Figures {
@@ -135,7 +158,7 @@ Figures Measure(const std::vector<std::int16_t>& s, const Layout& layout) {
         if (k + 1 < layout.frequencies.size()) {
             std::size_t at = layout.starts[k + 1];
             long error = BoundaryError(s, at, layout.frequencies[k], layout.frequencies[k + 1]);
-            f.timingError = std::max(f.timingError, std::abs(error == 1 ? 0 : error));
+            f.timingError = std::max(f.timingError, error);
             f.boundaryDb = std::max(f.boundaryDb, LowBandDb(s, at, 15000, kRate));
         }
     }
@@ -165,6 +188,9 @@ void CompareSweep(const Sweep& sweep) {
     Print("energy below 15 kHz across tone boundaries (worst)", a.boundaryDb, b.boundaryDb, "dB",
           1);
     Print("energy below 15 kHz inside tones (analysis floor)", a.floorDb, b.floorDb, "dB", 1);
+    double exact = ExactBoundaryDb(layout);
+    Print("energy below 15 kHz across boundaries of the exact wave (floor there)", exact, exact,
+          "dB", 1);
     Print("energy below 15 kHz across the start", a.startDb, b.startDb, "dB", 1);
     Print("energy below 15 kHz across the stop", a.stopDb, b.stopDb, "dB", 1);
     Print("render CPU per second of audio", 100 * ourCpu / seconds, 100 * naiveCpu / seconds,

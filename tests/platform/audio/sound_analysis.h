@@ -140,8 +140,8 @@ inline void Fft(std::vector<std::complex<double>>& a) {
 
 // Energy below `cutoff` Hz against all energy, in dB, in a window of 2048 samples centred on
 // `center` (Blackman-Harris, so the window's own leakage stays far below what is measured).
-inline double LowBandDb(const std::vector<std::int16_t>& s, std::size_t center, double cutoff,
-                        unsigned rate) {
+template <typename Sample>
+double LowBandDb(const std::vector<Sample>& s, std::size_t center, double cutoff, unsigned rate) {
     constexpr std::size_t kWindow = 2048;
     std::vector<std::complex<double>> a(kWindow);
     for (std::size_t i = 0; i < kWindow; ++i) {
