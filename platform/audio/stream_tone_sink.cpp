@@ -99,8 +99,6 @@ void StreamToneSink::Feed() {
     Drain();
 }
 
-// The queue is topped up only once it is down to half: each wake-up costs more than the
-// samples it renders, so the feeder wakes a few times a second, not a hundred.
 // Beep wakes the feeder only while it waits here: at other times it would wake for nothing,
 // and every wake-up costs more CPU than rendering a period.
 void StreamToneSink::WaitForTones(std::unique_lock<std::mutex>& lock,
@@ -115,6 +113,8 @@ void StreamToneSink::WaitForTones(std::unique_lock<std::mutex>& lock,
     m_feederWaitsForTones = false;
 }
 
+// The queue is topped up only once it is down to half: each wake-up costs more than the
+// samples it renders, so the feeder wakes a few times a second, not a hundred.
 void StreamToneSink::FeedRequests(std::unique_lock<std::mutex>& lock) {
     std::size_t queued = m_output->QueuedFrames();
     std::size_t buffer = m_output->BufferFrames();
