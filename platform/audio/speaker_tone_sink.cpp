@@ -2,10 +2,10 @@
 
 #include <array>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <linux/input.h>
 #include <sys/ioctl.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace {
@@ -26,7 +26,7 @@ int OpenSpeaker(std::string& error) {
     if (fd >= 0) {
         return fd;
     }
-    error = std::string(kSpeakerPath) + ": " + std::strerror(errno);
+    error = std::string(kSpeakerPath) + ": " + std::generic_category().message(errno);
     for (int i = 0; i < 64; ++i) {
         std::string path = "/dev/input/event" + std::to_string(i);
         fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);

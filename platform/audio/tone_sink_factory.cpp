@@ -8,7 +8,7 @@
 #include "platform/audio/wav_file_writer.h"
 
 #include <cerrno>
-#include <cstring>
+#include <system_error>
 
 std::unique_ptr<IToneSink> OpenToneSink(const AudioChoice& choice, std::string& error) {
     switch (choice.kind) {
@@ -22,7 +22,7 @@ std::unique_ptr<IToneSink> OpenToneSink(const AudioChoice& choice, std::string& 
     case AudioChoice::Kind::Wav: {
         auto file = std::make_unique<WavFileWriter>();
         if (!file->Open(choice.target, ClockPcmOutput::kDefaultSampleRate)) {
-            error = std::strerror(errno);
+            error = std::generic_category().message(errno);
             return nullptr;
         }
         return std::make_unique<StreamToneSink>(
