@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr std::uint64_t kExpectedChecksum = 0xfc02df175d1a2196ull;
+constexpr std::uint64_t kExpectedChecksum = 0xfe378b51a2ee7febull;
 
 class Random {
 public:
@@ -40,8 +40,12 @@ void ChangeClip(Random& random, HDC dc) {
         IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
         break;
     case 2: {
+        // Arguments are drawn one statement at a time: their order of evaluation within a
+        // call differs between compilers.
         HRGN a = CreateEllipticRgn(r.left, r.top, r.right, r.bottom);
-        HRGN b = CreateRectRgn(random.Between(0, 30), random.Between(0, 20), 64, 48);
+        const int left = random.Between(0, 30);
+        const int top = random.Between(0, 20);
+        HRGN b = CreateRectRgn(left, top, 64, 48);
         CombineRgn(a, a, b, random.Between(RGN_AND, RGN_DIFF));
         SelectClipRgn(dc, a);
         DeleteObject(a);
@@ -56,7 +60,9 @@ void ChangeClip(Random& random, HDC dc) {
 
 void DrawFigure(Random& random, HDC dc) {
     static constexpr int kStyles[] = {PS_SOLID, PS_NULL, PS_INSIDEFRAME};
-    HPEN pen = CreatePen(kStyles[random.Below(3)], random.Between(1, 3), random.Colour());
+    const int style = kStyles[random.Below(3)];
+    const int width = random.Between(1, 3);
+    HPEN pen = CreatePen(style, width, random.Colour());
     HBRUSH brush = random.Below(4) == 0 ? reinterpret_cast<HBRUSH>(GetStockObject(NULL_BRUSH))
                                         : CreateSolidBrush(random.Colour());
     HGDIOBJ oldPen = SelectObject(dc, pen);
@@ -69,10 +75,11 @@ void DrawFigure(Random& random, HDC dc) {
     case 1:
         Ellipse(dc, r.left, r.top, r.right, r.bottom);
         break;
-    default:
-        RoundRect(dc, r.left, r.top, r.right, r.bottom, random.Between(0, 16),
-                  random.Between(0, 16));
+    default: {
+        const int cornerWidth = random.Between(0, 16);
+        RoundRect(dc, r.left, r.top, r.right, r.bottom, cornerWidth, random.Between(0, 16));
         break;
+    }
     }
     MoveToEx(dc, r.left, r.top, nullptr);
     LineTo(dc, r.right, r.bottom);
@@ -89,13 +96,16 @@ void Blit(Random& random, HDC dc, HDC other) {
     HDC source = random.Below(2) ? dc : other;
     const int w = random.Between(-10, 40);
     const int h = random.Between(-10, 30);
-    if (random.Below(3) == 0) {
-        StretchBlt(dc, random.Between(-8, 60), random.Between(-8, 40), w, h, source,
-                   random.Between(-4, 30), random.Between(-4, 30), random.Between(-20, 40),
-                   random.Between(-20, 30), rop);
+    const bool stretch = random.Below(3) == 0;
+    const int x = random.Between(-8, 60);
+    const int y = random.Between(-8, 40);
+    const int sx = random.Between(-4, 30);
+    const int sy = random.Between(-4, 30);
+    if (stretch) {
+        const int sw = random.Between(-20, 40);
+        StretchBlt(dc, x, y, w, h, source, sx, sy, sw, random.Between(-20, 30), rop);
     } else {
-        BitBlt(dc, random.Between(-8, 60), random.Between(-8, 40), w, h, source,
-               random.Between(-4, 30), random.Between(-4, 30), rop);
+        BitBlt(dc, x, y, w, h, source, sx, sy, rop);
     }
 }
 
@@ -133,9 +143,11 @@ TEST(RandomChecksum, FillsBlitsAndClipping) {
         case 1:
             ChangeClip(random, canvas.Dc());
             break;
-        case 2:
-            SetWindowOrgEx(canvas.Dc(), random.Between(-4, 4), random.Between(-4, 4), nullptr);
+        case 2: {
+            const int x = random.Between(-4, 4);
+            SetWindowOrgEx(canvas.Dc(), x, random.Between(-4, 4), nullptr);
             break;
+        }
         case 3:
             DrawFigure(random, canvas.Dc());
             break;
@@ -147,9 +159,12 @@ TEST(RandomChecksum, FillsBlitsAndClipping) {
             DeleteObject(brush);
             break;
         }
-        default:
-            SetPixel(canvas.Dc(), random.Between(-2, 66), random.Between(-2, 50), random.Colour());
+        default: {
+            const int x = random.Between(-2, 66);
+            const int y = random.Between(-2, 50);
+            SetPixel(canvas.Dc(), x, y, random.Colour());
             break;
+        }
         }
     }
     const std::uint64_t checksum = Checksum(canvas);
