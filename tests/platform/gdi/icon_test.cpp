@@ -1,6 +1,7 @@
 // Icons, image lists and DrawStateA with images.
 
 #include "canvas.h"
+#include "platform/gdi/system_bitmaps.h"
 
 namespace {
 
@@ -149,6 +150,30 @@ TEST(DrawState, NormalMonochromeBitmapUsesTextAndBackgroundColours) {
                DST_BITMAP);
     EXPECT_EQ("", canvas.CheckArt("draw_state_check", {".RB.", ".BB."}));
     DeleteObject(check);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SystemBitmaps, CheckMarkIsAMonochromeTick) {
+    HBITMAP check = CreateSystemBitmap(OBM_CHECK);
+    ASSERT_NE(nullptr, check);
+    BITMAP info{};
+    GetObjectA(check, sizeof info, &info);
+    EXPECT_EQ(1, info.bmBitsPixel);
+    EXPECT_EQ(13, info.bmWidth);
+    // Drawn as the menus do: ink in the text colour on the mark background.
+    Canvas canvas(13, 13);
+    SetTextColor(canvas.Dc(), kBlack);
+    SetBkColor(canvas.Dc(), kWhite);
+    DrawStateA(canvas.Dc(), nullptr, nullptr, reinterpret_cast<LPARAM>(check), 0, 0, 0, 13, 13,
+               DST_BITMAP);
+    EXPECT_EQ(kBlack, canvas.At(9, 3));
+    EXPECT_EQ(kBlack, canvas.At(5, 9));
+    EXPECT_EQ(kWhite, canvas.At(0, 0));
+    DeleteObject(check);
+    EXPECT_EQ(nullptr, CreateSystemBitmap(1));
 }
 
 } // namespace
