@@ -202,4 +202,16 @@ TEST_F(TextCanvas, TextOnAMonochromeBitmapIsBlackOrWhite) {
     DeleteDC(dc);
 }
 
+TEST_F(TextCanvas, EndEllipsisKeepsALongLabelInsideItsRectangle) {
+    const char* text = "컴퓨터 사운드 테스트 Frequency Delay Step";
+    RECT rect{10, 10, 70, 40};
+    DrawTextA(m_canvas.Dc(), text, -1, &rect, DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOCLIP);
+    const RECT ink = InkBounds(m_canvas);
+    EXPECT_GE(ink.left, 10);
+    EXPECT_LE(ink.right, 71);
+    RECT measured = rect;
+    DrawTextA(m_canvas.Dc(), text, -1, &measured, DT_SINGLELINE | DT_END_ELLIPSIS | DT_CALCRECT);
+    EXPECT_LE(measured.right, 70);
+}
+
 } // namespace
