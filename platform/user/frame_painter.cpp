@@ -1,6 +1,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/stock_fonts.h"
 #include "platform/gdi/text_output.h"
+#include "platform/user/frame_menu_hooks.h"
 #include "platform/user/nonclient.h"
 #include "platform/user/paint_internal.h"
 #include "platform/user/window_geometry.h"
@@ -156,6 +157,9 @@ void PaintFrame(const Window& window, HDC dc) {
     }
     if (frame.menuHeight > 0) {
         FillRect(dc, &frame.menuBar, GetSysColorBrush(COLOR_MENU));
+        if (auto paint = GetFrameMenuHooks().paintMenuBar) {
+            paint(window.handle, dc, frame.menuBar);
+        }
     }
     inner.top += frame.captionHeight + frame.menuHeight;
     PaintEdges(window, dc, inner);
