@@ -4,6 +4,7 @@
 #include "platform/base/resource_templates.h"
 #include "platform/base/style_constants.h"
 #include "tests/resources/template_expectations.h"
+#include "widgets/gif_stream_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -179,6 +180,33 @@ TEST(KestruneResources, IconsCursorAndBitmaps) {
 
 TEST(KestruneResources, MelodyIs292Bytes) {
     EXPECT_EQ(ResourceBytes(139, MAKEINTRESOURCEA(kResourceRcdata)).size(), 292u);
+}
+
+TEST(KestruneResources, BannerGif168HasTwentyFramesOf200Milliseconds) {
+    const auto banner = ResourceBytes(168, "GIF");
+    ASSERT_FALSE(banner.empty());
+    CGifStreamReader reader;
+    ASSERT_TRUE(reader.Attach(banner.data(), static_cast<DWORD>(banner.size())));
+    EXPECT_EQ(reader.ScreenWidth(), 300u);
+    EXPECT_EQ(reader.ScreenHeight(), 100u);
+    EXPECT_EQ(reader.GlobalColorTableSize(), 256u * 3);
+    ASSERT_EQ(reader.CountGraphicBlocks(), 20);
+    reader.Rewind();
+    for (int frame = 0; frame < 20; ++frame) {
+        SCOPED_TRACE(frame);
+        const auto cut = reader.TakeGraphicBlock();
+        ASSERT_TRUE(cut.has_value());
+        EXPECT_EQ(cut->delay, 20u);
+        EXPECT_EQ(cut->disposal, 1u);
+        if (frame == 0) {
+            EXPECT_EQ(cut->width, 300u);
+            EXPECT_EQ(cut->height, 100u);
+        } else {
+            EXPECT_EQ(cut->left, 1u);
+            EXPECT_EQ(cut->top, 7u);
+        }
+    }
+    reader.Detach();
 }
 
 } // namespace
