@@ -1,6 +1,8 @@
 // Every resource kestrune loads, with the ids, texts, styles, positions, sizes and counts of
 // its design.
+#include "platform/afx/afx_resource_handle.h"
 #include "platform/base/menu_flags.h"
+#include "platform/base/module_path.h"
 #include "platform/base/resource_templates.h"
 #include "platform/base/style_constants.h"
 #include "tests/resources/template_expectations.h"
@@ -145,6 +147,9 @@ TEST(KestruneResources, MenuBar129AndTrayPopup149) {
 
 TEST(KestruneResources, String101) {
     char text[64];
+    // The framework's resource module is the program's own, where the script's resources are.
+    EXPECT_EQ(AfxGetResourceHandle(), GetModuleHandleA(nullptr));
+    ASSERT_EQ(LoadStringA(AfxGetResourceHandle(), 101, text, sizeof text), 18);
     EXPECT_EQ(LoadStringA(nullptr, 101, text, sizeof text), 18);
     EXPECT_STREQ(text, "&About Veltrane...");
     // A buffer too small keeps what fits and its terminating zero.
