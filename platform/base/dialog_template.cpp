@@ -43,7 +43,8 @@ bool ReadFont(TemplateReader& in, DialogFont& font) {
     auto italic = in.U8();
     auto charset = in.U8();
     auto face = charset ? in.Text() : std::nullopt;
-    if (!pointSize || !weight || !italic || !face) {
+    // The italic byte is a flag: any other value is damage, not a second way to say "yes".
+    if (!pointSize || !weight || !italic || !face || *italic > 1) {
         return false;
     }
     font = DialogFont{*pointSize, *weight, *italic != 0, *charset, std::move(*face)};

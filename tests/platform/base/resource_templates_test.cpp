@@ -133,6 +133,14 @@ TEST(ResourceTemplates, BadNameKindsAndDeepMenusAreRefused) {
     dialog[4 + 4 + 4 + 8] = 3; // the menu's name kind
     EXPECT_FALSE(ParseDialogTemplate(dialog.data(), dialog.size()).has_value());
 
+    // The italic flag after the point size and weight (found by the fuzzer: a value other
+    // than 0 or 1 read as true and would not write back the same).
+    dialog = SerializeDialogTemplate(SampleDialog());
+    const std::size_t italic = 4 + 4 + 4 + 8 + 3 + 8 + 2 + std::string("모기").size() + 2 + 2;
+    ASSERT_EQ(dialog[italic], 1);
+    dialog[italic] = 9;
+    EXPECT_FALSE(ParseDialogTemplate(dialog.data(), dialog.size()).has_value());
+
     MenuItemTemplate item{0, 0, 1, "leaf", false, {}};
     for (int depth = 0; depth < 18; ++depth) {
         item = MenuItemTemplate{0, 0, 0, "popup", true, {item}};
