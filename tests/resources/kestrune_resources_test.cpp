@@ -1,5 +1,5 @@
-// Every resource kestrune loads, with the ids, texts, styles, positions, sizes and counts of
-// its design.
+// Every resource kestrune loads, with the ids, texts, styles, positions, sizes and counts its
+// code relies on, written out here rather than taken from the id header.
 #include "platform/afx/afx_resource_handle.h"
 #include "platform/base/menu_flags.h"
 #include "platform/base/module_path.h"

@@ -1,5 +1,5 @@
-// Every resource tarvello loads, with the ids, texts, styles, positions, sizes and counts of
-// its design.
+// Every resource tarvello loads, with the ids, texts, styles, positions, sizes and counts its
+// code relies on, written out here rather than taken from the id header.
 #include "platform/base/accelerators.h"
 #include "platform/base/resource_templates.h"
 #include "platform/base/style_constants.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-// What the programs' resource tests compare against: controls written out as the design
-// tables give them, and the bytes of a resource as the loaders see them.
+// What the programs' resource tests compare against: controls written out one by one, and
+// the bytes of a resource as the loaders see them.
 struct ExpectedControl {
     int id;
     const char* className;
