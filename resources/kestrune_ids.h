@@ -1,10 +1,9 @@
 #pragma once
 
 // The ids of kestrune's resources, commands and controls, shared by its resource script and
-// its code. Plain #define lines, so that the resource compiler reads them too.
-
-#define IDOK 1
-#define IDC_STATIC (-1)
+// its code. Plain #define lines, so that the resource compiler reads them too. The
+// framework's own ids (IDOK, ID_APP_ABOUT, ...) are not here: the framework's headers give
+// them to the code, and the script defines what it uses of them itself.
 
 // Dialogs, menus, strings.
 #define IDD_ABOUTBOX 100
@@ -32,7 +31,6 @@
 #define IDC_DETAILS 133
 #define ID_APP_EXIT_QUESTION 32778
 #define ID_TRAY_OPEN 32779
-#define ID_APP_ABOUT 57664
 
 // Controls of the main window.
 #define IDC_FREQUENCY1 1002
