@@ -6,6 +6,7 @@
 #include "platform/base/resource_formats.h"
 #include "platform/gdi/gdi_objects.h"
 #include "platform/gdi/icons.h"
+#include "platform/gdi/system_bitmaps.h"
 #include "platform/gdi/system_metrics.h"
 #include "platform/picture/bmp_decoder.h"
 #include "platform/picture/ico_decoder.h"
@@ -60,9 +61,6 @@ std::optional<SystemPicture> SystemPictureFor(LPCSTR name, UINT type) {
     if (type == IMAGE_CURSOR && name == IDC_HAND) {
         return SystemPicture::HandCursor;
     }
-    if (type == IMAGE_BITMAP && name == OBM_CHECK) {
-        return SystemPicture::CheckMark;
-    }
     return std::nullopt;
 }
 
@@ -90,21 +88,8 @@ HICON IconFromImage(const DecodedImage& image, bool isIcon, int cx, int cy) {
     return CreateIconFromSurfaces(std::move(colour), std::move(mask), isIcon, hotSpot);
 }
 
+// Bitmaps of the program's resources become 32-bit bitmaps, whatever their depth in the file.
 HBITMAP BitmapFromImage(const DecodedImage& image) {
-    if (image.bitCount == 1 && image.mask.empty()) {
-        // Monochrome: rows padded to 16 bits, a set bit is white.
-        const std::size_t stride = static_cast<std::size_t>((image.width + 15) / 16 * 2);
-        std::vector<BYTE> bits(stride * static_cast<std::size_t>(image.height), 0);
-        for (int y = 0; y < image.height; ++y) {
-            for (int x = 0; x < image.width; ++x) {
-                if ((image.At(x, y) & 0x00FFFFFFu) != 0) {
-                    bits[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x / 8)] |=
-                        static_cast<BYTE>(0x80 >> (x % 8));
-                }
-            }
-        }
-        return CreateBitmap(image.width, image.height, 1, 1, bits.data());
-    }
     std::vector<std::uint32_t> bits(image.pixels.size());
     for (std::size_t i = 0; i < bits.size(); ++i) {
         bits[i] = image.pixels[i] & 0x00FFFFFFu;
@@ -204,11 +189,11 @@ HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name) {
         return nullptr;
     }
     if (instance == nullptr) {
-        if (SystemPictureFor(name, IMAGE_BITMAP)) {
-            return BitmapFromImage(MakeSystemPicture(SystemPicture::CheckMark));
+        if (!IS_INTRESOURCE(name)) {
+            SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+            return nullptr;
         }
-        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-        return nullptr;
+        return CreateSystemBitmap(LOWORD(reinterpret_cast<ULONG_PTR>(name)));
     }
     HRSRC found = FindResourceA(instance, name, RT_BITMAP);
     if (found == nullptr) {

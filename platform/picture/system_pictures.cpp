@@ -56,18 +56,6 @@ const std::vector<std::string>& HandRows() {
     return rows;
 }
 
-// The menu check mark: 13 x 13, the mark black on white.
-DecodedImage CheckMark() {
-    static const std::vector<std::string> rows{
-        ".............", ".............", ".............", "..........X..", ".........XX..",
-        "..X.....XXX..", "..XX...XXX...", "..XXX.XXX....", "...XXXXX.....", "....XXX......",
-        ".....X.......", ".............", ".............",
-    };
-    DecodedImage image = FromMap(13, rows, 0, 0);
-    image.mask.clear();
-    return image;
-}
-
 } // namespace
 
 DecodedImage MakeSystemPicture(SystemPicture picture) {
@@ -78,8 +66,6 @@ DecodedImage MakeSystemPicture(SystemPicture picture) {
         return FromMap(32, IbeamRows(), 3, 8);
     case SystemPicture::HandCursor:
         return FromMap(32, HandRows(), 6, 0);
-    case SystemPicture::CheckMark:
-        return CheckMark();
     }
     return {};
 }

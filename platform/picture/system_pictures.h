@@ -4,9 +4,8 @@
 
 #include <optional>
 
-// The pictures the system provides rather than the program: the standard cursors and the
-// menu check mark, drawn here pixel by pixel. A cursor comes with its mask and hot spot; the
-// check mark is monochrome (black mark on white).
-enum class SystemPicture { ArrowCursor, IbeamCursor, HandCursor, CheckMark };
+// The cursors the system provides rather than the program, drawn here pixel by pixel, each
+// with its mask and hot spot. (The system bitmaps are the drawing layer's.)
+enum class SystemPicture { ArrowCursor, IbeamCursor, HandCursor };
 
 DecodedImage MakeSystemPicture(SystemPicture picture);

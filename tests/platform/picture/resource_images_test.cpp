@@ -142,7 +142,7 @@ TEST(ResourceImages, BitmapsAreNewObjectsWithTheirPixels) {
 }
 
 TEST(ResourceImages, TheSystemCheckMarkIsMonochrome) {
-    HBITMAP check = LoadBitmapA(nullptr, OBM_CHECK);
+    HBITMAP check = LoadBitmapA(nullptr, MAKEINTRESOURCEA(OBM_CHECK));
     ASSERT_NE(check, nullptr);
     BITMAP info{};
     ASSERT_EQ(GetObjectA(check, sizeof info, &info), static_cast<int>(sizeof info));
