@@ -26,7 +26,12 @@ struct TemplateName {
 
 class TemplateWriter {
 public:
-    void Tag(const char (&tag)[4]) { m_bytes.insert(m_bytes.end(), tag, tag + 4); }
+    // Byte by byte: GCC 12 misreads a range insert into an empty vector as an overflow.
+    void Tag(const char (&tag)[4]) {
+        for (char c : tag) {
+            m_bytes.push_back(static_cast<BYTE>(c));
+        }
+    }
     void U8(std::uint8_t value) { m_bytes.push_back(value); }
     void U16(std::uint16_t value) {
         U8(static_cast<std::uint8_t>(value & 0xFF));
