@@ -103,9 +103,9 @@ void PaintNow(HWND window, ClientContext::Purpose purpose) {
     }
 }
 
+// Changes show at the next paint, which comes as soon as the queue is idle.
 void Show(HWND window) {
     InvalidateRect(window, nullptr, FALSE);
-    PaintNow(window, ClientContext::Purpose::Update);
 }
 
 void SetPressed(HWND window, ButtonState& state, bool pressed) {

@@ -122,10 +122,6 @@ void PaintEdit(HWND window, HDC dc, const RECT& client) {
 
 void Show(HWND window) {
     InvalidateRect(window, nullptr, FALSE);
-    ClientContext context(window, ClientContext::Purpose::Update);
-    if (context.Dc()) {
-        PaintEdit(window, context.Dc(), context.Client());
-    }
 }
 
 void StoreText(HWND window, EditState& state) {

@@ -94,12 +94,19 @@ bool MakeItems(HWND dialog, HINSTANCE instance, const DialogDesc& desc, HFONT fo
         if (!control) {
             return false;
         }
+        KeepTemplateOrder(control);
         SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
     return true;
 }
 
 } // namespace
+
+void KeepTemplateOrder(HWND control) {
+    // New windows go on top; the controls' Z order is their template order, first on top,
+    // because Tab and the mnemonics walk the children in that order.
+    SetWindowPos(control, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
 
 int MulDivUnits(int value, int units, int divisor) {
     // Rounded to the nearest pixel, as dialog units are converted everywhere.

@@ -20,6 +20,8 @@ DialogState* DialogStateOf(HWND dialog);
 void RegisterDialogClass();
 // Dialog units to pixels, rounded to the nearest pixel.
 int MulDivUnits(int value, int units, int divisor);
+// Puts a newly made control below its siblings, so that the Z order is the creation order.
+void KeepTemplateOrder(HWND control);
 // The control of the dialog that has the focus, or null.
 HWND FocusedItem(HWND dialog);
 // Gives the focus to a control the way the keyboard does: an edit's text is selected whole.

@@ -1,6 +1,5 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text_output.h"
-#include "platform/user/controls/client_context.h"
 #include "platform/user/dialogs/dialog_api.h"
 #include "platform/user/dialogs/dialog_state.h"
 #include "platform/user/input_api.h"
@@ -48,11 +47,11 @@ HBRUSH DialogBrush(HWND dialog, HDC dc) {
     return answer ? reinterpret_cast<HBRUSH>(answer) : GetSysColorBrush(COLOR_BTNFACE);
 }
 
-void PaintBackground(HWND dialog) {
-    ClientContext context(dialog, ClientContext::Purpose::Paint);
-    if (context.Dc()) {
-        FillRect(context.Dc(), &context.Client(), DialogBrush(dialog, context.Dc()));
-    }
+LRESULT EraseBackground(HWND dialog, HDC dc) {
+    RECT client;
+    GetClientRect(dialog, &client);
+    FillRect(dc, &client, DialogBrush(dialog, dc));
+    return 1;
 }
 
 LRESULT DefaultId(HWND dialog) {
@@ -170,11 +169,8 @@ LRESULT DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
             SetWindowLongPtrA(dialog, kDialogStateIndex, 0);
         }
         break;
-    case WM_PAINT:
-        PaintBackground(dialog);
-        return 0;
     case WM_ERASEBKGND:
-        return 1;
+        return EraseBackground(dialog, reinterpret_cast<HDC>(wParam));
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORDLG:

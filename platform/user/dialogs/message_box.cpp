@@ -4,6 +4,7 @@
 #include "platform/gdi/stock_fonts.h"
 #include "platform/gdi/text_output.h"
 #include "platform/user/dialogs/dialog_api.h"
+#include "platform/user/dialogs/dialog_state.h"
 #include "platform/user/input_api.h"
 #include "platform/user/message_api.h"
 #include "platform/user/position_api.h"
@@ -86,6 +87,7 @@ HWND AddControl(HWND dialog, const char* className, const char* text, DWORD styl
         CreateWindowExA(WS_EX_NOPARENTNOTIFY, className, text, style | WS_CHILD | WS_VISIBLE,
                         rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, dialog,
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+    KeepTemplateOrder(control);
     SendMessageA(control, WM_SETFONT, SendMessageA(dialog, WM_GETFONT, 0, 0), FALSE);
     return control;
 }
@@ -158,6 +160,9 @@ INT_PTR MessageBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
         return FALSE;
     }
     case WM_COMMAND: {
+        if (HIWORD(static_cast<DWORD>(wParam)) != BN_CLICKED) {
+            return FALSE;
+        }
         int id = LOWORD(static_cast<DWORD>(wParam));
         auto type = static_cast<UINT>(GetWindowLongPtrA(dialog, DWLP_USER));
         if (id == IDCANCEL && !GetDlgItem(dialog, IDCANCEL)) {
