@@ -70,13 +70,8 @@ HWND MakeDialogWindow(HINSTANCE instance, const DialogDesc& dialog, HWND owner, 
     DialogState* state = DialogStateOf(window);
     state->baseUnits = units;
     SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    // Grow the window by its frame so that the client area has the template's size.
-    RECT outer;
-    RECT inner;
-    GetWindowRect(window, &outer);
-    GetClientRect(window, &inner);
-    SIZE size{client.right - client.left + (outer.right - outer.left) - inner.right,
-              client.bottom - client.top + (outer.bottom - outer.top) - inner.bottom};
+    SIZE size =
+        WindowSizeForClient(window, SIZE{client.right - client.left, client.bottom - client.top});
     POINT place = PlaceDialog(dialog, owner, client, size);
     SetWindowPos(window, nullptr, place.x, place.y, size.cx, size.cy,
                  SWP_NOZORDER | SWP_NOACTIVATE);
@@ -101,6 +96,20 @@ bool MakeItems(HWND dialog, HINSTANCE instance, const DialogDesc& desc, HFONT fo
 }
 
 } // namespace
+
+SIZE WindowSizeForClient(HWND window, SIZE client) {
+    // Measured on a window large enough for any frame: a window smaller than its frame has
+    // an empty client area, which would hide the frame's size.
+    constexpr int kRoomy = 200;
+    SetWindowPos(window, nullptr, 0, 0, client.cx + kRoomy, client.cy + kRoomy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT outer;
+    RECT inner;
+    GetWindowRect(window, &outer);
+    GetClientRect(window, &inner);
+    return SIZE{client.cx + (outer.right - outer.left) - inner.right,
+                client.cy + (outer.bottom - outer.top) - inner.bottom};
+}
 
 void KeepTemplateOrder(HWND control) {
     // New windows go on top; the controls' Z order is their template order, first on top,

@@ -20,6 +20,8 @@ DialogState* DialogStateOf(HWND dialog);
 void RegisterDialogClass();
 // Dialog units to pixels, rounded to the nearest pixel.
 int MulDivUnits(int value, int units, int divisor);
+// The window size that gives the window a client area of `client`.
+SIZE WindowSizeForClient(HWND window, SIZE client);
 // Puts a newly made control below its siblings, so that the Z order is the creation order.
 void KeepTemplateOrder(HWND control);
 // The control of the dialog that has the focus, or null.

@@ -93,12 +93,9 @@ HWND AddControl(HWND dialog, const char* className, const char* text, DWORD styl
 }
 
 void SizeAndCentre(HWND dialog, SIZE client) {
-    RECT outer;
-    RECT inner;
-    GetWindowRect(dialog, &outer);
-    GetClientRect(dialog, &inner);
-    int width = client.cx + (outer.right - outer.left) - inner.right;
-    int height = client.cy + (outer.bottom - outer.top) - inner.bottom;
+    SIZE size = WindowSizeForClient(dialog, client);
+    int width = size.cx;
+    int height = size.cy;
     RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     if (HWND owner = GetWindow(dialog, GW_OWNER); owner && IsWindowVisible(owner)) {
         GetWindowRect(owner, &area);

@@ -5,7 +5,9 @@
 // Input comes through the headless display as a user's would.
 
 #include "platform/display/headless/headless_display.h"
+#include "platform/user/dialogs/dialog_api.h"
 #include "platform/user/display_driver.h"
+#include "platform/user/input_api.h"
 #include "platform/user/message_api.h"
 
 #include <functional>
@@ -14,6 +16,7 @@
 class ModalScript {
 public:
     using Step = std::function<void()>;
+    static constexpr INT_PTR kGaveUp = -2;
 
     explicit ModalScript(std::vector<Step> steps) : m_steps(std::move(steps)) {
         Current() = this;
@@ -47,14 +50,25 @@ private:
     // A step may start a nested modal run, during which later steps keep coming.
     static void Tick(HWND, UINT, UINT_PTR, DWORD) {
         ModalScript* script = Current();
-        if (!script || script->Finished()) {
+        if (!script) {
+            return;
+        }
+        if (script->Finished()) {
+            // A run the steps failed to end is ended here, with a result no dialog gives, so
+            // that a broken case fails instead of hanging.
+            if (++script->m_idleTicks == kIdleTicksBeforeGivingUp) {
+                EndDialog(GetActiveWindow(), kGaveUp);
+            }
             return;
         }
         Step step = script->m_steps[script->m_next++];
         step();
     }
 
+    static constexpr int kIdleTicksBeforeGivingUp = 300;
+
     std::vector<Step> m_steps;
+    int m_idleTicks = 0;
     std::size_t m_next = 0;
     UINT_PTR m_timer = 0;
 };
