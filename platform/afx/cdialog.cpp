@@ -47,8 +47,13 @@ HWND CDialog::OwnerWindow() const {
     if (m_pParentWnd) {
         return m_pParentWnd->m_hWnd;
     }
+    // Without a parent the dialog belongs to the main window, or else to whatever window is
+    // active (a dialog opened from another dialog sits over it).
     CWnd* main = AfxGetMainWnd();
-    return main && main != this && ::IsWindow(main->m_hWnd) ? main->m_hWnd : nullptr;
+    if (main && main != this && ::IsWindow(main->m_hWnd)) {
+        return main->m_hWnd;
+    }
+    return ::GetActiveWindow();
 }
 
 INT_PTR CDialog::DoModal() {

@@ -102,9 +102,9 @@ protected:                                                                      
 #define ON_COMMAND(id, memberFxn)                                                                  \
     AFX_ENTRY_(Command, 0, CN_COMMAND, static_cast<UINT>(id), static_cast<UINT>(id), nullptr,      \
                self->memberFxn())
-#define ON_COMMAND_RANGE(id, lastId, memberFxn)                                                    \
-    AFX_ENTRY_(Command, 0, CN_COMMAND, static_cast<UINT>(id), static_cast<UINT>(lastId), nullptr,  \
-               self->memberFxn(call.id))
+#define ON_COMMAND_RANGE(firstId, lastId, memberFxn)                                               \
+    AFX_ENTRY_(Command, 0, CN_COMMAND, static_cast<UINT>(firstId), static_cast<UINT>(lastId),      \
+               nullptr, self->memberFxn(call.id))
 #define ON_CONTROL(code, id, memberFxn)                                                            \
     AFX_ENTRY_(Command, 0, static_cast<int>(code), static_cast<UINT>(id), static_cast<UINT>(id),   \
                nullptr, self->memberFxn())

@@ -186,8 +186,9 @@ HWND CreateDialogIndirectParamA(HINSTANCE instance, const DialogDesc& dialog, HW
     }
     if (HWND focus = FocusedItem(window)) {
         state->savedFocus = focus;
-    } else if (first) {
-        state->savedFocus = first;
+    } else {
+        // The procedure may have made the controls itself (a message box does).
+        state->savedFocus = first ? first : GetNextDlgTabItem(window, nullptr, FALSE);
     }
     if (dialog.style & WS_VISIBLE) {
         ShowWindow(window, SW_SHOWNORMAL);

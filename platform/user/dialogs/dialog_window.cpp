@@ -89,7 +89,7 @@ LRESULT OnActivate(HWND dialog, DialogState& state, WPARAM wParam) {
             ? state.savedFocus
             : GetNextDlgTabItem(dialog, nullptr, FALSE);
     if (target) {
-        SetFocus(target);
+        FocusItem(dialog, target);
     } else {
         SetFocus(dialog);
     }

@@ -37,6 +37,24 @@ bool RunModal(HWND dialog, int* quitCode) {
     return true;
 }
 
+// Activation gives the focus back to the dialog's control; when the dialog could not be
+// activated yet (its owner held the focus while it was being disabled), it is given here.
+void TakeFocus(HWND dialog) {
+    if (FocusedItem(dialog)) {
+        return;
+    }
+    DialogState* state = DialogStateOf(dialog);
+    HWND target = state->savedFocus && IsWindow(state->savedFocus)
+                      ? state->savedFocus
+                      : GetNextDlgTabItem(dialog, nullptr, FALSE);
+    if (GetActiveWindow() != dialog) {
+        SetActiveWindow(dialog);
+    }
+    if (!FocusedItem(dialog) && target) {
+        FocusItem(dialog, target);
+    }
+}
+
 } // namespace
 
 INT_PTR DialogBoxIndirectParamA(HINSTANCE instance, const DialogDesc& dialog, HWND owner,
@@ -57,6 +75,7 @@ INT_PTR DialogBoxIndirectParamA(HINSTANCE instance, const DialogDesc& dialog, HW
     bool quit = false;
     if (!DialogStateOf(window)->ended) {
         ShowWindow(window, SW_SHOWNORMAL);
+        TakeFocus(window);
         UpdateWindow(window);
         quit = !RunModal(window, &quitCode);
     }
