@@ -20,7 +20,8 @@ std::uint16_t WordAt(const BYTE* words, int wordCount, int index) {
     if (index >= wordCount) {
         return 0;
     }
-    return static_cast<std::uint16_t>(words[2 * index] | (words[2 * index + 1] << 8));
+    auto at = static_cast<std::size_t>(index) * 2;
+    return static_cast<std::uint16_t>(words[at] | (words[at + 1] << 8));
 }
 
 } // namespace

@@ -394,6 +394,7 @@ TEST(ToneGeneratorTest, StopAlwaysCutsAndEndsTheWorkerEvenInARace) {
     SetNumbers(generator, {500, 600, 10000, 10});
     generator.LoadMelody(139);
     for (int round = 0; round < 300; ++round) {
+        std::size_t tonesBefore = sink.Tones().size();
         if (round % 2 == 0) {
             generator.StartSweep();
         } else {
@@ -402,7 +403,7 @@ TEST(ToneGeneratorTest, StopAlwaysCutsAndEndsTheWorkerEvenInARace) {
         // Stop at different moments: before the worker runs, while its tone gets going, and
         // while the tone sounds.
         if (round % 3 == 0) {
-            sink.WaitForTones(sink.Tones().size() + 1);
+            ASSERT_TRUE(sink.WaitForTones(tonesBefore + 1));
         } else {
             std::this_thread::sleep_for(std::chrono::microseconds(100 * (round % 5)));
         }

@@ -1,0 +1,72 @@
+#include "platform/shell/tray_mouse.h"
+
+#include <cstdlib>
+
+namespace {
+
+struct ButtonMessages {
+    TrayMouseMessage down;
+    TrayMouseMessage up;
+    TrayMouseMessage doubleClick;
+};
+
+bool MessagesFor(unsigned int button, ButtonMessages& messages) {
+    switch (button) {
+    case 1:
+        messages = {TrayMouseMessage::LeftDown, TrayMouseMessage::LeftUp,
+                    TrayMouseMessage::LeftDoubleClick};
+        return true;
+    case 2:
+        messages = {TrayMouseMessage::MiddleDown, TrayMouseMessage::MiddleUp,
+                    TrayMouseMessage::MiddleDoubleClick};
+        return true;
+    case 3:
+        messages = {TrayMouseMessage::RightDown, TrayMouseMessage::RightUp,
+                    TrayMouseMessage::RightDoubleClick};
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+std::vector<TrayMouseMessage> CTrayMouseTranslator::Translate(const TrayPointerInput& input) {
+    if (input.kind == TrayPointerInput::Kind::Move) {
+        return {TrayMouseMessage::Move};
+    }
+    ButtonMessages messages{};
+    if (!MessagesFor(input.button, messages)) {
+        return {};
+    }
+    if (input.kind == TrayPointerInput::Kind::Release) {
+        return {messages.up};
+    }
+    // Unsigned difference: right across the wrap of the server's clock.
+    std::uint32_t elapsed = input.timeMs - m_lastTime;
+    bool paired = m_lastButton == input.button && elapsed <= m_doubleClickMs &&
+                  std::abs(input.x - m_lastX) <= m_box / 2 &&
+                  std::abs(input.y - m_lastY) <= m_box / 2;
+    if (paired) {
+        m_lastButton = 0;
+        return {messages.doubleClick};
+    }
+    m_lastButton = input.button;
+    m_lastX = input.x;
+    m_lastY = input.y;
+    m_lastTime = input.timeMs;
+    return {messages.down};
+}
+
+std::vector<TrayMouseMessage> CTrayMouseTranslator::ForActivate() {
+    return {TrayMouseMessage::LeftDown, TrayMouseMessage::LeftUp, TrayMouseMessage::LeftDoubleClick,
+            TrayMouseMessage::LeftUp};
+}
+
+std::vector<TrayMouseMessage> CTrayMouseTranslator::ForContextMenu() {
+    return {TrayMouseMessage::RightDown, TrayMouseMessage::RightUp};
+}
+
+std::vector<TrayMouseMessage> CTrayMouseTranslator::ForSecondaryActivate() {
+    return {TrayMouseMessage::MiddleDown, TrayMouseMessage::MiddleUp};
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+// What the icon's tests need around it on the bus: connections of their own, a loop that
+// drives all of them from the test's thread, a text form of messages to compare, and a small
+// org.kde.StatusNotifierWatcher like the one a panel runs.
+
+#include "platform/shell/sni/session_bus.h"
+
+#include <dbus/dbus.h>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct MessageRelease {
+    void operator()(DBusMessage* message) const { dbus_message_unref(message); }
+};
+using MessagePtr = std::unique_ptr<DBusMessage, MessageRelease>;
+
+// The arguments of a message as text: strings quoted, object paths after '@', variants in
+// <>, structs in (), arrays in [], dictionaries in {}, byte arrays as '#' and hex. An error
+// reply reads "error NAME".
+std::string Describe(DBusMessage* message);
+
+// A connection of the test's own, opened the way the icon opens its own.
+class CTestPeer {
+public:
+    CTestPeer();
+    ~CTestPeer();
+    CTestPeer(const CTestPeer&) = delete;
+    CTestPeer& operator=(const CTestPeer&) = delete;
+    DBusConnection* Connection() const { return m_bus ? m_bus->Connection() : nullptr; }
+    bool IsOpen() const { return m_bus != nullptr; }
+    void Close();
+    int Fd() const;
+    void Dispatch();
+
+private:
+    std::unique_ptr<CSessionBus> m_bus;
+};
+
+// Polls every registered descriptor and dispatches everything until a condition holds.
+class CTestLoop {
+public:
+    void Add(std::function<int()> fd, std::function<void()> dispatch);
+    void Add(CTestPeer& peer);
+    bool RunUntil(const std::function<bool()>& done, int timeoutMs = 10000);
+
+private:
+    std::vector<std::pair<std::function<int()>, std::function<void()>>> m_sources;
+};
+
+// Calls a method from peer and waits (driving the loop) for the reply.
+MessagePtr Call(CTestLoop& loop, CTestPeer& peer, const std::string& destination,
+                const std::string& path, const char* interfaceName, const char* method,
+                const std::function<void(DBusMessageIter*)>& arguments = {});
+
+// Records the signals a peer receives (member names with their arguments described).
+class CSignalRecorder {
+public:
+    explicit CSignalRecorder(CTestPeer& peer);
+    ~CSignalRecorder();
+    const std::vector<std::string>& Signals() const { return m_signals; }
+
+private:
+    static DBusHandlerResult OnMessage(DBusConnection*, DBusMessage* message, void* self);
+    CTestPeer& m_peer;
+    std::vector<std::string> m_signals;
+};
+
+// The panel's side: takes the watcher's name and remembers who registered what.
+class CTestWatcher {
+public:
+    struct Registration {
+        std::string service;
+        std::string sender;
+    };
+    bool Start();
+    void Stop();
+    int Fd() const { return m_peer ? m_peer->Fd() : -1; }
+    void Dispatch() {
+        if (m_peer) {
+            m_peer->Dispatch();
+        }
+    }
+    const std::vector<Registration>& Registrations() const { return m_registrations; }
+
+private:
+    static DBusHandlerResult OnMessage(DBusConnection*, DBusMessage* message, void* self);
+    std::unique_ptr<CTestPeer> m_peer;
+    std::vector<Registration> m_registrations;
+};
