@@ -97,11 +97,6 @@ CWnd* AfxGetMainWnd() {
     return app ? app->m_pMainWnd : nullptr;
 }
 
-HINSTANCE AfxGetResourceHandle() {
-    CWinApp* app = AfxGetApp();
-    return app ? app->m_hInstance : GetModuleHandleA(nullptr);
-}
-
 HINSTANCE AfxGetInstanceHandle() {
     return AfxGetResourceHandle();
 }

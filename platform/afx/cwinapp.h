@@ -4,6 +4,7 @@
 // (the executable's base name unless the program gives a name), holds the main window, and
 // runs the message loop.
 
+#include "platform/afx/afx_resource_handle.h"
 #include "platform/afx/ccmdtarget.h"
 #include "platform/afx/cstring.h"
 
@@ -43,7 +44,6 @@ private:
 
 CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
-HINSTANCE AfxGetResourceHandle();
 HINSTANCE AfxGetInstanceHandle();
 void AfxEnableControlContainer();
 // A message box owned by the main window, its caption the application's name.
