@@ -278,8 +278,10 @@ TEST_F(DialogTest, ModalOverModalDisablesEachOwnerInTurn) {
     bool outerEnabledUnderBox = true;
     bool ownerEnabledUnderOuter = true;
     int boxResult = 0;
-    HWND owner = CreateWindowExA(0, kDialogClass, "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+    RegisterStandardControls();
+    HWND owner = CreateWindowExA(0, kStaticClass, "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
                                  300, 200, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(owner, nullptr);
     ModalScript script({
         [&] {
             outer = GetActiveWindow();
