@@ -3,6 +3,7 @@
 #include "platform/gdi/png_file.h"
 #include "platform/gdi/stock_fonts.h"
 #include "platform/user/dialogs/dialog_api.h"
+#include "platform/user/dialogs/dialog_from_template.h"
 #include "platform/user/dialogs/message_box.h"
 #include "platform/user/input_api.h"
 #include "platform/user/position_api.h"
@@ -349,6 +350,42 @@ TEST_F(DialogTest, MessageBoxIconsAreDrawnAndMasked) {
         EXPECT_EQ(MessageBoxIcon(type), icon); // made once
     }
     EXPECT_EQ(MessageBoxIcon(0), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DialogTest, TypedTemplateBecomesADialogWithItsControls) {
+    DialogTemplate resource;
+    resource.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT;
+    resource.cx = 100;
+    resource.cy = 40;
+    resource.caption = "About";
+    resource.font.pointSize = 8;
+    resource.font.face = kDialogFaceName;
+    DialogControlTemplate ok;
+    ok.id = IDOK;
+    ok.style = BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE;
+    ok.x = 44;
+    ok.y = 20;
+    ok.cx = 50;
+    ok.cy = 14;
+    ok.className = kButtonClass;
+    ok.text = TemplateName::Text("OK");
+    resource.controls.push_back(ok);
+    DialogDesc desc = DialogDescFromTemplate(resource);
+    HWND dialog = CreateDialogIndirectParamA(nullptr, desc, nullptr, EndingProc, 0);
+    ASSERT_NE(dialog, nullptr);
+    RECT rect;
+    GetWindowRect(GetDlgItem(dialog, IDOK), &rect);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
+    EXPECT_EQ(rect.left, 77); // 44 * 7 / 4
+    EXPECT_EQ(rect.top, 30);  // 20 * 12 / 8
+    char caption[16];
+    GetWindowTextA(dialog, caption, sizeof caption);
+    EXPECT_STREQ(caption, "About");
+    DestroyWindow(dialog);
 }
 
 } // namespace
