@@ -1,0 +1,53 @@
+#pragma once
+
+// The application object: one per program, made before anything runs. It names the program
+// (the executable's base name unless the program gives a name), holds the main window, and
+// runs the message loop.
+
+#include "platform/afx/afx_resource_handle.h"
+#include "platform/afx/ccmdtarget.h"
+#include "platform/afx/cstring.h"
+
+class CWnd;
+
+class CWinApp : public CCmdTarget {
+    DECLARE_DYNAMIC(CWinApp)
+public:
+    explicit CWinApp(LPCSTR appName = nullptr);
+    ~CWinApp() override;
+    CWinApp(const CWinApp&) = delete;
+    CWinApp& operator=(const CWinApp&) = delete;
+
+    LPCSTR m_pszAppName = nullptr;
+    LPCSTR m_pszExeName = nullptr;
+    LPCSTR m_pszRegistryKey = nullptr;
+    HINSTANCE m_hInstance = nullptr;
+    CWnd* m_pMainWnd = nullptr;
+
+    virtual BOOL InitInstance() { return TRUE; }
+    virtual int ExitInstance() { return 0; }
+    // The message loop until WM_QUIT; then ExitInstance, whose result it returns.
+    virtual int Run();
+    virtual BOOL PreTranslateMessage(MSG* message);
+    virtual BOOL OnIdle(LONG count);
+
+    // Kept for the programs' calls; they change nothing here.
+    void SetRegistryKey(LPCSTR key);
+    BOOL Enable3dControlsStatic() { return TRUE; }
+    BOOL Enable3dControls() { return TRUE; }
+
+private:
+    std::string m_appName;
+    std::string m_exeName;
+    std::string m_registryKey;
+};
+
+CWinApp* AfxGetApp();
+CWnd* AfxGetMainWnd();
+HINSTANCE AfxGetInstanceHandle();
+void AfxEnableControlContainer();
+// A message box owned by the main window, its caption the application's name.
+int AfxMessageBox(LPCSTR text, UINT type = 0, UINT helpId = 0);
+int AfxMessageBox(UINT textId, UINT type = 0, UINT helpId = 0);
+// Runs the application: InitInstance, then Run when it returns TRUE, else ExitInstance.
+int AfxWinMain();
