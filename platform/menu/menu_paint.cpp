@@ -138,7 +138,6 @@ void DrawStandardPopupItem(HDC dc, const MenuItem& item, const ItemLook& look) {
 
 void DrawStandardBarItem(HDC dc, const MenuItem& item, const ItemLook& look) {
     const RECT& rect = item.rect;
-    bool lit = look.selected || (look.hot && !look.inactive);
     Fill(dc, rect, GetSysColor(look.selected ? COLOR_HIGHLIGHT : COLOR_MENU));
     if (look.hot && !look.selected && !look.inactive) {
         HBRUSH frame = GetSysColorBrush(COLOR_HIGHLIGHT);
@@ -151,8 +150,7 @@ void DrawStandardBarItem(HDC dc, const MenuItem& item, const ItemLook& look) {
     SetBkMode(dc, TRANSPARENT);
     RECT textRect = rect;
     DrawTextA(dc, item.text.c_str(), static_cast<int>(item.text.size()), &textRect,
-              DT_SINGLELINE | DT_VCENTER | DT_CENTER |
-                  (look.hideAccelerators && !lit ? DT_HIDEPREFIX : 0));
+              DT_SINGLELINE | DT_VCENTER | DT_CENTER | (look.hideAccelerators ? DT_HIDEPREFIX : 0));
 }
 
 // The item states as the owner sees them in WM_DRAWITEM.
