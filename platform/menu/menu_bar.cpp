@@ -51,6 +51,42 @@ void PaintBar(HWND window, HDC dc, const RECT& bar) {
     }
 }
 
+// The hot item follows the pointer; a short timer notices when the pointer has left it, as
+// no message says so when it moves on into the client area or off the window.
+constexpr UINT_PTR kHoverTimer = 0x4D42;
+
+bool SetHot(HWND window, int index) {
+    bool changed = false;
+    HMENU bar = GetMenu(window);
+    WithMenu(bar, [&](MenuObject& object) {
+        changed = object.hot != index && object.selected < 0;
+        if (changed) {
+            object.hot = index;
+        }
+    });
+    if (changed) {
+        RefreshMenuBar(window);
+    }
+    return changed;
+}
+
+void CheckHover(HWND window, UINT, UINT_PTR, DWORD) {
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    int index = WindowFromPoint(cursor) == window ? BarItemAt(GetMenu(window), window, cursor) : -1;
+    SetHot(window, index);
+    if (index < 0) {
+        KillTimer(window, kHoverTimer);
+    }
+}
+
+void HoverBar(HWND window, POINT screen) {
+    int index = BarItemAt(GetMenu(window), window, screen);
+    if (SetHot(window, index) && index >= 0) {
+        SetTimer(window, kHoverTimer, 50, CheckHover);
+    }
+}
+
 void TrackBar(HWND window, POINT screen) {
     MenuTrackRequest request;
     request.owner = window;
@@ -120,6 +156,7 @@ void InstallFrameMenuHooks() {
     hooks.trackMenuBar = TrackBar;
     hooks.trackSystemMenu = TrackSystem;
     hooks.keyMenu = KeyMenu;
+    hooks.hoverMenuBar = HoverBar;
     SetFrameMenuHooks(hooks);
 }
 

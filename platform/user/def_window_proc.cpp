@@ -236,6 +236,11 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) 
         return 0;
     case WM_SYSCOMMAND:
         return OnSysCommand(handle, wParam, lParam);
+    case WM_NCMOUSEMOVE:
+        if (auto hover = GetFrameMenuHooks().hoverMenuBar; hover && wParam == HTMENU) {
+            hover(handle, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        }
+        return 0;
     case WM_SYSKEYUP:
         if (wParam == VK_MENU && t_loneAlt) {
             t_loneAlt = false;

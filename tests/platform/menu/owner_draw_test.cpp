@@ -1,4 +1,5 @@
 #include "menu_test_support.h"
+#include "platform/base/threads.h"
 #include "platform/gdi/gdi.h"
 
 namespace {
@@ -154,6 +155,35 @@ TEST_F(OwnerDraw, MenuBarItemsAreOwnerDrawnTooAndTheOpenOneIsSelected) {
         }
     }
     EXPECT_EQ(LastState(200) & ODS_SELECTED, 0u) << "drawn plain again once closed";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OwnerDraw, TheBarItemUnderThePointerIsHotAndAnInactiveWindowsBarIsInactive) {
+    MainMenu menu = BuildMainMenu();
+    MakeOwnerDrawn(menu.bar);
+    HWND window = MakeMainWindow(menu.bar);
+    POINT help = ItemCentre(window, menu.bar, 1);
+    Screen().MovePointer(help.x, help.y);
+    Pump();
+    EXPECT_EQ(LastState(101), ODS_HOTLIGHT | ODS_NOACCEL);
+    EXPECT_EQ(LastState(100), ODS_NOACCEL);
+
+    // Into the client area: the highlight goes within a few timer periods.
+    Screen().MovePointer(help.x, help.y + 60);
+    for (int tries = 0; tries < 200 && LastState(101) != ODS_NOACCEL; ++tries) {
+        Pump();
+        Sleep(10);
+    }
+    EXPECT_EQ(LastState(101), ODS_NOACCEL);
+
+    HWND other = Make(WS_POPUP | WS_CAPTION | WS_VISIBLE, 600, 100, 100, 100);
+    SetForegroundWindow(other);
+    Pump();
+    EXPECT_EQ(LastState(100) & ODS_INACTIVE, ODS_INACTIVE);
+    EXPECT_EQ(LastState(101) & ODS_INACTIVE, ODS_INACTIVE);
 }
 
 } // namespace
