@@ -12,7 +12,8 @@
 //     PRF_ERASEBKGND)                        still invisible; its WM_ERASEBKGND comes first,
 //     WM_ERASEBKGND                          also while invisible, then the items are drawn
 //                                            into the printed context (WM_DRAWITEM)
-//   WM_SHOWWINDOW TRUE                       shown, without activation
+//   WM_SHOWWINDOW TRUE                       shown, without activation; until it paints,
+//                                            the window holds the screen beneath it
 //   WM_NCPAINT, WM_ERASEBKGND, WM_PAINT      the first painting on the screen
 //   ... selection changes repaint the client area (WM_ERASEBKGND, WM_PAINT)
 //   WM_SHOWWINDOW FALSE                      hidden when the popup closes

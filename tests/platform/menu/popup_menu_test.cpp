@@ -115,7 +115,16 @@ HHOOK g_hook = nullptr;
 WNDPROC g_previous = nullptr;
 HWND g_menuWindow = nullptr;
 
+COLORREF g_marginBeforePaint = 0;
+
 LRESULT WideningProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCPAINT) {
+        RECT rect{};
+        GetWindowRect(window, &rect);
+        HDC dc = GetWindowDC(window);
+        g_marginBeforePaint = GetPixel(dc, rect.right - rect.left - 2, rect.bottom - rect.top - 2);
+        ReleaseDC(window, dc);
+    }
     if (message == WM_WINDOWPOSCHANGING) {
         auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
         pos->cx += 4;
@@ -204,6 +213,8 @@ TEST_F(PopupMenu, TheMenuWindowGoesThroughTheDocumentedSequenceAndKeepsASubclass
     // Three pixels of frame on each side, four more to the right and below, as asked.
     EXPECT_EQ(window.cx, client.cx + 6 + 4);
     EXPECT_EQ(window.cy, client.cy + 6 + 4);
+    EXPECT_EQ(PixelFromColorRef(g_marginBeforePaint), HeadlessDisplay::kDesktopPixel)
+        << "before it paints, the window holds the screen beneath it";
     RECT first{};
     EXPECT_FALSE(GetMenuItemRect(m_owner, m_popup, 0, &first)) << "no rectangle once closed";
 }
