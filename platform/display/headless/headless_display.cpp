@@ -1,6 +1,7 @@
 #include "platform/display/headless/headless_display.h"
 
 #include "platform/gdi/png_file.h"
+#include "platform/gdi/sys_colors.h"
 #include "platform/gdi/system_metrics.h"
 #include "platform/user/messages.h"
 
@@ -246,6 +247,34 @@ bool HeadlessDisplay::DeleteTrayIcon(HWND owner, UINT id) {
 std::vector<TrayIconDesc> HeadlessDisplay::TrayIcons() const {
     std::lock_guard guard(m_lock);
     return m_tray;
+}
+
+Surface HeadlessDisplay::NotificationArea() const {
+    constexpr int kCell = 16;
+    constexpr int kGap = 2;
+    std::lock_guard guard(m_lock);
+    int count = static_cast<int>(m_tray.size());
+    Surface strip(kGap + count * (kCell + kGap), kCell + 2 * kGap,
+                  PixelFromColorRef(GetSysColor(COLOR_BTNFACE)));
+    for (int i = 0; i < count; ++i) {
+        const Surface& picture = m_tray[static_cast<std::size_t>(i)].picture;
+        int left = kGap + i * (kCell + kGap);
+        for (int y = 0; y < kCell && y < picture.Height(); ++y) {
+            for (int x = 0; x < kCell && x < picture.Width(); ++x) {
+                std::uint32_t source = picture.Pixel(x, y);
+                std::uint32_t alpha = source >> 24;
+                std::uint32_t under = strip.Pixel(left + x, kGap + y);
+                std::uint32_t blended = 0xFF000000u;
+                for (int shift : {0, 8, 16}) {
+                    std::uint32_t a = (source >> shift) & 0xFF;
+                    std::uint32_t b = (under >> shift) & 0xFF;
+                    blended |= ((a * alpha + b * (255 - alpha)) / 255) << shift;
+                }
+                strip.SetPixel(left + x, kGap + y, blended);
+            }
+        }
+    }
+    return strip;
 }
 
 bool HeadlessDisplay::SendTrayMouse(HWND owner, UINT id, UINT mouseMessage) {

@@ -56,7 +56,10 @@ public:
     HCURSOR CursorShape() const;
 
     // The notification area: icons in the order added, and a mouse event on one of them.
+    // Drawn, it is a strip of 16 x 16 cells with 2-pixel gaps on the button face colour,
+    // each icon blended over its cell by its alpha.
     std::vector<TrayIconDesc> TrayIcons() const;
+    Surface NotificationArea() const;
     bool SendTrayMouse(HWND owner, UINT id, UINT mouseMessage);
 
 private:

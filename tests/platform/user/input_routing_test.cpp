@@ -1,5 +1,6 @@
 #include "platform/base/threads.h"
 #include "platform/display/headless/headless_display.h"
+#include "platform/user/system_api.h"
 #include "user_test_support.h"
 
 #include <chrono>
@@ -301,4 +302,23 @@ TEST_F(InputRouting, DraggingTheCaptionMovesTheWindow) {
     EXPECT_EQ(GetCapture(), nullptr);
     EXPECT_EQ(Count(window, WM_ENTERSIZEMOVE), 1);
     EXPECT_EQ(Count(window, WM_EXITSIZEMOVE), 1);
+}
+
+TEST_F(InputRouting, TheMinimiseButtonMinimisesAndRestoreBringsTheWindowBack) {
+    HWND window = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 200, 100);
+    Pump();
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    const int button = GetSystemMetrics(SM_CXSIZE) - 2;
+    Screen().Click(rect.right - 4 - 2 - button - 2 - button / 2, rect.top + 10);
+    Pump();
+    EXPECT_TRUE(IsIconic(window));
+    EXPECT_EQ(Screen().Snapshot().Pixel(100, 150), HeadlessDisplay::kDesktopPixel)
+        << "a minimised window leaves the screen";
+    SendMessageA(window, WM_SYSCOMMAND, SC_RESTORE, 0);
+    Pump();
+    EXPECT_FALSE(IsIconic(window));
+    EXPECT_EQ(GetActiveWindow(), window);
+    EXPECT_NE(Screen().Snapshot().Pixel(100, 150), HeadlessDisplay::kDesktopPixel)
+        << "the frame is back";
 }

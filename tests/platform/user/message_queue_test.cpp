@@ -153,3 +153,44 @@ TEST_F(MessageQueue, PostingToAGoneWindowFails) {
     EXPECT_EQ(SendMessageA(window, WM_USER, 0, 0), 0);
     EXPECT_FALSE(PostThreadMessageA(0x7FFFFFF0, WM_USER, 0, 0));
 }
+
+TEST_F(MessageQueue, ASenderWaitingForAnotherThreadStillAnswersSendsToItself) {
+    HWND mine = Make(WS_POPUP, 0, 0, 10, 10);
+    Handler() = [](HWND, UINT message, WPARAM, LPARAM, LRESULT* result) {
+        if (message == WM_USER + 20) {
+            *result = 5;
+            return true;
+        }
+        return false;
+    };
+    std::atomic<HWND> theirs{nullptr};
+    std::atomic<bool> stop{false};
+    std::thread worker([&] {
+        // The worker's window answers a send by sending back to the UI thread's window.
+        WNDCLASSA echoClass{};
+        echoClass.lpszClassName = "Echo";
+        echoClass.lpfnWndProc = [](HWND window, UINT message, WPARAM wParam,
+                                   LPARAM lParam) -> LRESULT {
+            if (message == WM_USER + 21) {
+                return SendMessageA(reinterpret_cast<HWND>(wParam), WM_USER + 20, 0, 0) + 1;
+            }
+            return DefWindowProcA(window, message, wParam, lParam);
+        };
+        RegisterClassA(&echoClass);
+        HWND window = CreateWindowExA(0, "Echo", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                      nullptr, nullptr);
+        theirs = window;
+        MSG message;
+        while (!stop && GetMessageA(&message, nullptr, 0, 0)) {
+            DispatchMessageA(&message);
+        }
+        DestroyWindow(window);
+    });
+    while (theirs.load() == nullptr) {
+        Sleep(1);
+    }
+    EXPECT_EQ(SendMessageA(theirs, WM_USER + 21, reinterpret_cast<WPARAM>(mine), 0), 6);
+    stop = true;
+    PostMessageA(theirs, WM_NULL, 0, 0);
+    worker.join();
+}

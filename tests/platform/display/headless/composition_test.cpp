@@ -239,3 +239,22 @@ TEST_F(Composition, SnapshotsAreWrittenAsPng) {
     EXPECT_EQ(ColorRefFromPixel(read->Pixel(25, 25)), kDesktop);
     EXPECT_FALSE(ActiveHeadlessDisplay()->SaveSnapshot("/nonexistent-folder/x.png"));
 }
+
+TEST_F(Composition, TheNotificationAreaDrawsItsIconsInOrderBlendedByAlpha) {
+    HeadlessDisplay& display = *ActiveHeadlessDisplay();
+    HWND owner = Make(WS_POPUP, 0, 0, 10, 10, kRed);
+    TrayIconDesc opaque{owner, 1, WM_USER, Surface(16, 16, 0xFF0000FFu), "blue"};
+    TrayIconDesc clear{owner, 2, WM_USER, Surface(16, 16, 0x00FF0000u), "invisible"};
+    ASSERT_TRUE(display.AddTrayIcon(opaque));
+    ASSERT_TRUE(display.AddTrayIcon(clear));
+    Surface strip = display.NotificationArea();
+    EXPECT_EQ(strip.Width(), 2 + 2 * 18);
+    EXPECT_EQ(strip.Pixel(2, 2), 0xFF0000FFu);
+    EXPECT_EQ(strip.Pixel(20, 2), PixelFromColorRef(GetSysColor(COLOR_BTNFACE)));
+    clear.picture = Surface(16, 16, 0xFFFF0000u);
+    EXPECT_TRUE(display.ModifyTrayIcon(clear));
+    EXPECT_EQ(display.NotificationArea().Pixel(20, 2), 0xFFFF0000u);
+    EXPECT_TRUE(display.DeleteTrayIcon(owner, 1));
+    EXPECT_TRUE(display.DeleteTrayIcon(owner, 2));
+    EXPECT_EQ(display.NotificationArea().Width(), 2);
+}
