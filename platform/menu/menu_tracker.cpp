@@ -55,6 +55,7 @@ private:
     struct Level {
         HMENU menu;
         bool system;
+        HWND window; // kept here too: a menu destroyed while shown must not leave it behind
     };
 
     void Start();
@@ -513,14 +514,17 @@ void MenuLoop::OpenPopup(HMENU menu, int position, POINT at, int avoidLeft, UINT
         })) {
         return;
     }
-    if (ShowPopupWindow(menu, m_request.owner, at, avoidLeft, align) != nullptr) {
-        m_levels.push_back(Level{menu, system});
+    if (HWND window = ShowPopupWindow(menu, m_request.owner, at, avoidLeft, align)) {
+        m_levels.push_back(Level{menu, system, window});
     }
 }
 
 void MenuLoop::CloseFrom(std::size_t depth) {
     while (m_levels.size() > depth) {
         ClosePopupWindow(m_levels.back().menu);
+        if (IsWindow(m_levels.back().window)) {
+            DestroyWindow(m_levels.back().window);
+        }
         m_levels.pop_back();
     }
 }

@@ -220,3 +220,33 @@ TEST_F(PopupMenu, TheMenuWindowGoesThroughTheDocumentedSequenceAndKeepsASubclass
 }
 
 } // namespace
+
+namespace {
+
+BOOL CountMenuWindow(HWND window, LPARAM count) {
+    *reinterpret_cast<int*>(count) += IsMenuWindow(window);
+    return TRUE;
+}
+
+int MenuWindowCount() {
+    int count = 0;
+    EnumWindows(CountMenuWindow, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+TEST_F(PopupMenu, AMenuDestroyedWhileShownLeavesNoMenuWindowBehind) {
+    int during = 0;
+    Steps().push_back([&] {
+        during = MenuWindowCount();
+        DestroyMenu(m_popup);
+        m_popup = nullptr;
+        Type({VK_DOWN, VK_ESCAPE});
+    });
+    EXPECT_TRUE(TrackPopupMenu(m_popup, TPM_LEFTBUTTON, 50, 50, 0, m_owner, nullptr));
+    Pump();
+    EXPECT_EQ(during, 1);
+    EXPECT_EQ(MenuWindowCount(), 0);
+    EXPECT_TRUE(Commands(m_owner).empty());
+}
+
+} // namespace
