@@ -41,6 +41,20 @@ TEST_F(MenuBar, AClickOpensThePopupAndAClickOnAnItemSendsItsCommand) {
     EXPECT_EQ(InitPopups()[0].first, m_menu.file);
     EXPECT_EQ(InitPopups()[0].second, MAKELPARAM(0, FALSE));
     EXPECT_EQ(ExtraIdles(), 0);
+    std::vector<std::pair<WPARAM, LPARAM>> selects;
+    for (const LoggedMessage& entry : Log()) {
+        if (entry.window == m_window && entry.message == WM_MENUSELECT) {
+            selects.emplace_back(entry.wParam, entry.lParam);
+        }
+    }
+    ASSERT_GE(selects.size(), 3u);
+    EXPECT_EQ(selects.front(), std::make_pair(MAKEWPARAM(0, MF_POPUP | MF_HILITE),
+                                              reinterpret_cast<LPARAM>(m_menu.bar)));
+    EXPECT_EQ(selects[selects.size() - 2],
+              std::make_pair(MAKEWPARAM(132, MF_HILITE | MF_MOUSESELECT),
+                             reinterpret_cast<LPARAM>(m_menu.file)));
+    EXPECT_EQ(selects.back(), std::make_pair(MAKEWPARAM(0, 0xFFFF), LPARAM{0}))
+        << "the menu closed";
     std::vector<UINT> loop = MessagesOf(m_window, {WM_ENTERMENULOOP, WM_INITMENU, WM_EXITMENULOOP});
     EXPECT_EQ(loop, (std::vector<UINT>{WM_ENTERMENULOOP, WM_INITMENU, WM_EXITMENULOOP}));
 }
