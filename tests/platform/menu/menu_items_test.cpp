@@ -1,4 +1,5 @@
 #include "menu_test_support.h"
+#include "platform/menu/menu_builder.h"
 
 #include <cstring>
 
@@ -133,6 +134,50 @@ TEST_F(MenuItems, TheSystemMenuIsTheWindowsOwnCopyAndKeepsAppendedItems) {
     EXPECT_EQ(GetSystemMenu(window, TRUE), nullptr);
     EXPECT_FALSE(IsMenu(system));
     EXPECT_EQ(GetMenuItemCount(GetSystemMenu(window, FALSE)), 5);
+}
+
+} // namespace
+
+namespace {
+
+// The fields a menu template gives each item.
+struct TemplateItem {
+    UINT type = 0;
+    UINT state = 0;
+    UINT id = 0;
+    std::string text;
+    bool popup = false;
+    std::vector<TemplateItem> items;
+};
+
+TEST_F(MenuItems, AMenuBuiltFromATemplateKeepsItsTreeStatesAndDefaultItem) {
+    std::vector<TemplateItem> tree = {
+        {0,
+         0,
+         0,
+         "Popup",
+         true,
+         {{0, MFS_DEFAULT, 32779, "&Open", false, {}},
+          {MFT_SEPARATOR, 0, 0, "", false, {}},
+          {0, MFS_CHECKED, 131, "&Start", false, {}},
+          {MFT_RADIOCHECK, MFS_GRAYED, 132, "S&top", false, {}}}},
+    };
+    HMENU menu = BuildMenu(tree);
+    ASSERT_NE(menu, nullptr);
+    HMENU popup = GetSubMenu(menu, 0);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(GetMenuItemCount(popup), 4);
+    EXPECT_EQ(GetMenuDefaultItem(popup, TRUE, 0), 0u);
+    EXPECT_EQ(GetMenuState(popup, 1, MF_BYPOSITION) & MF_SEPARATOR, MF_SEPARATOR);
+    EXPECT_EQ(GetMenuState(popup, 131, MF_BYCOMMAND) & MF_CHECKED, MF_CHECKED);
+    MENUITEMINFOA info{};
+    info.cbSize = sizeof(info);
+    info.fMask = MIIM_TYPE | MIIM_STATE;
+    ASSERT_TRUE(GetMenuItemInfoA(popup, 132, FALSE, &info));
+    EXPECT_EQ(info.fType, MFT_RADIOCHECK);
+    EXPECT_EQ(info.fState, MFS_GRAYED);
+    EXPECT_EQ(info.cch, 5u);
+    DestroyMenu(menu);
 }
 
 } // namespace
