@@ -250,3 +250,21 @@ TEST_F(PopupMenu, AMenuDestroyedWhileShownLeavesNoMenuWindowBehind) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PopupMenu, AHiddenOwnerStillTracksAndReceivesTheCommand) {
+    HWND hidden = Make(WS_POPUP | WS_CAPTION | WS_SYSMENU, 100, 100, 200, 150);
+    Pump();
+    Log().clear();
+    Steps().push_back([&] { ClickItem(hidden, m_popup, 0); });
+    EXPECT_TRUE(
+        TrackPopupMenu(m_popup, TPM_LEFTALIGN | TPM_LEFTBUTTON, 640, 400, 0, hidden, nullptr));
+    PostMessageA(hidden, WM_NULL, 0, 0);
+    Pump();
+    EXPECT_EQ(Commands(hidden), (std::vector<WPARAM>{32779}));
+    EXPECT_EQ(Count(hidden, WM_INITMENUPOPUP), 1);
+    EXPECT_EQ(ExtraIdles(), 0);
+}
+
+} // namespace
