@@ -68,6 +68,20 @@ TEST_F(MenuBar, AltFOpensTheFileMenuAndDownThenEnterRunsTheSecondItem) {
     EXPECT_EQ(InitPopups()[0].first, m_menu.file);
 }
 
+TEST_F(MenuBar, ALoneAltOrF10SelectsTheBarAndDownOpensTheFirstPopup) {
+    for (bool f10 : {false, true}) {
+        Log().clear();
+        Steps().push_back([&] { Type({VK_RIGHT}); });
+        Steps().push_back([&] { Type({VK_DOWN, VK_DOWN, VK_RETURN}); });
+        f10 ? Screen().TypeKey(VK_F10) : Screen().TypeKey(VK_MENU);
+        Pump();
+        // Right moves to "&Help" while nothing is open; Down opens it on its first item.
+        EXPECT_EQ(Commands(m_window), (std::vector<WPARAM>{57664})) << (f10 ? "F10" : "Alt");
+        ASSERT_EQ(InitPopups().size(), 1u);
+        EXPECT_EQ(InitPopups()[0].first, m_menu.help);
+    }
+}
+
 TEST_F(MenuBar, RightFromTheFileMenuOpensHelpAndEscapeTwiceClosesWithoutACommand) {
     Steps().push_back([&] { Type({VK_RIGHT}); });
     Steps().push_back([&] { Type({VK_ESCAPE, VK_ESCAPE}); });
