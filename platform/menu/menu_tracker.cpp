@@ -264,14 +264,20 @@ void MenuLoop::OnMouseMove(POINT at) {
     std::size_t depth = 0;
     int index = -1;
     if (HitPopup(at, &depth, &index)) {
-        if (index >= 0 && index != SelectedIn(m_levels[depth].menu)) {
+        if (index < 0) {
+            return;
+        }
+        bool moved = index != SelectedIn(m_levels[depth].menu);
+        if (moved) {
             CloseFrom(depth + 1);
             Select(depth, index, true);
-            MenuItem item;
-            if (ItemAt(m_levels[depth].menu, index, item) && item.submenu != nullptr &&
-                Runnable(item)) {
-                OpenSubmenu(depth, index, false);
-            }
+        }
+        // Resting on an item whose submenu is not open (it was just selected, or closed with
+        // Left) opens it.
+        MenuItem item;
+        if (m_levels.size() == depth + 1 && ItemAt(m_levels[depth].menu, index, item) &&
+            item.submenu != nullptr && Runnable(item)) {
+            OpenSubmenu(depth, index, false);
         }
         return;
     }

@@ -268,3 +268,29 @@ TEST_F(PopupMenu, AHiddenOwnerStillTracksAndReceivesTheCommand) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PopupMenu, ASubmenuOpensByKeyAndByHoverAndLeftClosesIt) {
+    HMENU inner = CreatePopupMenu();
+    AppendMenuA(inner, MF_STRING, 501, "&Inner");
+    AppendMenuA(m_popup, MF_POPUP, reinterpret_cast<UINT_PTR>(inner), "&More");
+    int last = GetMenuItemCount(m_popup) - 1;
+    Steps().push_back([&] { Type({VK_UP, VK_RIGHT}); }); // Up wraps to "&More"
+    Steps().push_back([&] { Type({VK_LEFT}); });
+    Steps().push_back([&] {
+        POINT at = ItemCentre(m_owner, m_popup, last);
+        Screen().MovePointer(at.x, at.y);
+    });
+    Steps().push_back([&] { ClickItem(m_owner, inner, 0); });
+    EXPECT_EQ(TrackPopupMenu(m_popup, TPM_RETURNCMD, 100, 100, 0, m_owner, nullptr), 501);
+    std::vector<LPARAM> opened;
+    for (const LoggedMessage& entry : Log()) {
+        if (entry.message == WM_INITMENUPOPUP && reinterpret_cast<HMENU>(entry.wParam) == inner) {
+            opened.push_back(entry.lParam);
+        }
+    }
+    EXPECT_EQ(opened, (std::vector<LPARAM>{MAKELPARAM(last, FALSE), MAKELPARAM(last, FALSE)}));
+}
+
+} // namespace
