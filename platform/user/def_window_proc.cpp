@@ -89,6 +89,8 @@ LRESULT OnSysCommand(HWND handle, WPARAM wParam, LPARAM lParam) {
             RECT rect{};
             GetWindowRect(handle, &rect);
             track(handle, POINT{rect.left, rect.top + GetSystemMetrics(SM_CYCAPTION)});
+        } else if (auto key = GetFrameMenuHooks().keyMenu; key && lParam != ' ') {
+            key(handle, static_cast<UINT>(lParam));
         }
         return 0;
     case SC_MOVE:
@@ -99,10 +101,21 @@ LRESULT OnSysCommand(HWND handle, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+// An Alt pressed and released with no other key between opens the menu bar, like F10.
+thread_local bool t_loneAlt = false;
+
 LRESULT OnSysKeyDown(HWND handle, WPARAM wParam, LPARAM lParam) {
     bool alt = (lParam & (1 << 29)) != 0;
     HWND root = GetAncestor(handle, GA_ROOT);
-    if (alt && wParam == VK_F4) {
+    bool repeat = (lParam & (1L << 30)) != 0;
+    if (wParam == VK_MENU) {
+        t_loneAlt = t_loneAlt || !repeat;
+        return 0;
+    }
+    t_loneAlt = false;
+    if (wParam == VK_F10) {
+        PostMessageA(root ? root : handle, WM_SYSCOMMAND, SC_KEYMENU, 0);
+    } else if (alt && wParam == VK_F4) {
         PostMessageA(root ? root : handle, WM_SYSCOMMAND, SC_CLOSE, 0);
     } else if (alt && wParam == VK_SPACE) {
         PostMessageA(root ? root : handle, WM_SYSCOMMAND, SC_KEYMENU, ' ');
@@ -223,6 +236,26 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) 
         return 0;
     case WM_SYSCOMMAND:
         return OnSysCommand(handle, wParam, lParam);
+    case WM_NCMOUSEMOVE:
+        if (auto hover = GetFrameMenuHooks().hoverMenuBar; hover && wParam == HTMENU) {
+            hover(handle, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        }
+        return 0;
+    case WM_SYSKEYUP:
+        if (wParam == VK_MENU && t_loneAlt) {
+            t_loneAlt = false;
+            HWND root = GetAncestor(handle, GA_ROOT);
+            PostMessageA(root ? root : handle, WM_SYSCOMMAND, SC_KEYMENU, 0);
+        }
+        return 0;
+    case WM_SYSCHAR:
+        // Alt+Space has already asked for the system menu at its key press.
+        if (wParam != ' ' && (lParam & (1 << 29))) {
+            HWND root = GetAncestor(handle, GA_ROOT);
+            SendMessageA(root ? root : handle, WM_SYSCOMMAND, SC_KEYMENU,
+                         static_cast<LPARAM>(wParam));
+        }
+        return 0;
     case WM_SYSKEYDOWN:
         return OnSysKeyDown(handle, wParam, lParam);
     case WM_SETCURSOR:

@@ -14,6 +14,10 @@ struct FrameMenuHooks {
     void (*trackMenuBar)(HWND window, POINT screen) = nullptr;
     // Opens the system menu at `screen`.
     void (*trackSystemMenu)(HWND window, POINT screen) = nullptr;
+    // The pointer moved over the bar (WM_NCMOUSEMOVE on HTMENU), for the hover highlight.
+    void (*hoverMenuBar)(HWND window, POINT screen) = nullptr;
+    // Runs the menu bar from the keyboard: Alt+`character`, or 0 for F10 or a lone Alt.
+    void (*keyMenu)(HWND window, UINT character) = nullptr;
 };
 
 void SetFrameMenuHooks(const FrameMenuHooks& hooks);
