@@ -22,6 +22,13 @@ const std::vector<BannerCut>& Cuts() {
     return cuts;
 }
 
+// Saves a drawing where a person can look at it after the build.
+void SaveArtifact(const Canvas& canvas, const std::string& name) {
+    const std::filesystem::path folder = VELTRANE_ARTIFACTS_DIR;
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(WritePng(*GetDCSurface(canvas.Dc()), (folder / (name + ".png")).string()));
+}
+
 // What a frame rendered at (left, top) over `under` must leave: the reference's colour where
 // it is opaque, `under` where it is transparent or outside the frame.
 std::function<COLORREF(int, int)> Expected(const Reference& frame, int left, int top,
@@ -88,6 +95,9 @@ TEST(BannerPictures, AFrameLeavesTheTargetUntouchedUnderItsTransparentPixels) {
         EXPECT_EQ(canvas.Check("banner_frame_" + std::to_string(i),
                                Expected(*reference, 3, 2, [](int, int) { return kRed; })),
                   "");
+        if (i == 10) {
+            SaveArtifact(canvas, "banner_frame_10_over_red");
+        }
     }
     EXPECT_GE(framesWithTransparency, 10) << "the banner's later frames are mostly transparent";
 }
@@ -123,10 +133,7 @@ TEST(BannerPictures, FramesDrawnOverOneAnotherBuildTheAnimation) {
             }
         }
         if (i == 0 || i == 10 || i == 19) {
-            const std::filesystem::path folder = VELTRANE_ARTIFACTS_DIR;
-            std::filesystem::create_directories(folder);
-            const std::string name = "banner_frame_" + std::to_string(i) + ".png";
-            EXPECT_TRUE(WritePng(*GetDCSurface(surface.Dc()), (folder / name).string()));
+            SaveArtifact(surface, "banner_after_frame_" + std::to_string(i));
         }
     }
 }

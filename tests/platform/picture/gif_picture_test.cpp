@@ -206,10 +206,12 @@ Bytes Patched(Bytes gif, std::size_t at, std::vector<std::uint8_t> bytes) {
 TEST(GifPictures, RefuseWhatTheyCannotDecodeWithAnError) {
     const Bytes good = SmallPicture();
     ASSERT_EQ(good[kImageAt], 0x2C);
+    // The first data sub-block kept whole in length, its codes all ones: a code the table
+    // does not hold yet.
     Bytes garbledData = good;
-    for (std::size_t i = kImageAt + 11; i + 2 < garbledData.size(); ++i) {
-        garbledData[i] = garbledData[i] == 0 ? 0 : 0xFF;
-    }
+    const std::size_t dataSize = garbledData[kImageAt + 11];
+    ASSERT_GT(dataSize, 0u);
+    std::fill_n(garbledData.begin() + static_cast<std::ptrdiff_t>(kImageAt + 12), dataSize, 0xFF);
     Bytes headerOnly(good.begin(), good.begin() + 25);
     Bytes trailerOnly = headerOnly;
     trailerOnly.push_back(0x3B);
