@@ -105,8 +105,8 @@ TEST(BannerPictures, AFrameLeavesTheTargetUntouchedUnderItsTransparentPixels) {
 // The banner's animation as the control plays it (every frame disposal 1, drawn at its place
 // over the ones before), checked against giflib's frames, and saved for a person to look at.
 TEST(BannerPictures, FramesDrawnOverOneAnotherBuildTheAnimation) {
-    const int width = 300;
-    const int height = 100;
+    constexpr int width = 300;
+    constexpr int height = 100;
     Canvas surface(width, height, GetSysColor(COLOR_MENU));
     std::vector<COLORREF> expected(static_cast<std::size_t>(width * height),
                                    GetSysColor(COLOR_MENU));
@@ -121,7 +121,7 @@ TEST(BannerPictures, FramesDrawnOverOneAnotherBuildTheAnimation) {
         ASSERT_EQ(
             RenderUpright(*picture, surface.Dc(), left, top, reference->width, reference->height),
             S_OK);
-        const auto under = [&expected, width](int x, int y) {
+        const auto under = [&expected](int x, int y) {
             return expected[static_cast<std::size_t>(y * width + x)];
         };
         ASSERT_EQ(surface.Check("banner_after_frame_" + std::to_string(i),
