@@ -1,7 +1,8 @@
 #pragma once
 
 // A sequential byte stream with a seekable position: what the picture loader reads a picture
-// from.
+// from. A stream has one position, so one thread at a time reads it; its references may be
+// taken and dropped on any thread.
 
 #include "platform/picture/ole_types.h"
 
