@@ -15,6 +15,7 @@
 #include "platform/gdi/draw_state.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/icons.h"
+#include "platform/gdi/text/text_layout.h"
 
 class CDC {
 public:

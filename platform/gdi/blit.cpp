@@ -74,6 +74,13 @@ void CopyRowsFast(DeviceContext& d, const Source& source, const Transfer& t, con
         return;
     }
     const auto bytes = static_cast<std::size_t>(x1 - x0) * sizeof(std::uint32_t);
+    const bool wholeRows = offsetX == 0 && x0 == 0 && x1 == d.m_surface->Width() &&
+                           source.surface->Width() == d.m_surface->Width();
+    if (wholeRows && y0 < y1) {
+        std::memmove(d.m_surface->Row(y0), source.surface->Row(y0 + offsetY),
+                     bytes * static_cast<std::size_t>(y1 - y0));
+        return;
+    }
     for (int y = y0; y < y1; ++y) {
         std::memmove(d.m_surface->Row(y) + x0, source.surface->Row(y + offsetY) + x0 + offsetX,
                      bytes);

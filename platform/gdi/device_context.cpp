@@ -3,6 +3,7 @@
 #include "platform/gdi/dc_registry.h"
 
 #include <algorithm>
+#include <cwchar>
 
 namespace {
 
@@ -272,8 +273,17 @@ void DeviceContext::FillBoxUnclipped(const RECT& box, const Ink& ink) {
     Surface& surface = *m_surface;
     const auto width = static_cast<std::size_t>(box.right - box.left);
     if (!ink.pattern && ink.rop2 == R2_COPYPEN) {
+        // wmemset stores 32-bit words with the C library's widest stores; rows that span the
+        // whole surface are one run.
+        static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
+        const auto value = static_cast<wchar_t>(ink.pixel);
+        if (box.left == 0 && box.right == surface.Width()) {
+            std::wmemset(reinterpret_cast<wchar_t*>(surface.Row(box.top)), value,
+                         width * static_cast<std::size_t>(box.bottom - box.top));
+            return;
+        }
         for (int y = box.top; y < box.bottom; ++y) {
-            std::fill_n(surface.Row(y) + box.left, width, ink.pixel);
+            std::wmemset(reinterpret_cast<wchar_t*>(surface.Row(y) + box.left), value, width);
         }
         return;
     }

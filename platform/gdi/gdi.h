@@ -14,4 +14,5 @@
 #include "platform/gdi/rect_functions.h"
 #include "platform/gdi/regions.h"
 #include "platform/gdi/sys_colors.h"
+#include "platform/gdi/system_bitmaps.h"
 #include "platform/gdi/system_metrics.h"

@@ -209,7 +209,9 @@ TEST(SurfaceDc, DrawsAtItsOriginWithinTheSystemClip) {
     }
     // An application clip narrows further but never widens the system clip.
     SelectClipRgn(dc, nullptr);
-    EXPECT_EQ(nullptr, SelectObject(dc, CreateBitmap(1, 1, 1, 32, nullptr)));
+    HBITMAP bitmap = CreateBitmap(1, 1, 1, 32, nullptr);
+    EXPECT_EQ(nullptr, SelectObject(dc, bitmap)); // a surface context takes no bitmap
+    DeleteObject(bitmap);
     EXPECT_TRUE(SetSurfaceDCSystemClip(dc, nullptr));
     GetClipBox(dc, &box);
     EXPECT_EQ(-3, box.left);

@@ -1,0 +1,13 @@
+#pragma once
+
+// Default handling that lives beside its subsystem: the modal loops of the frame (moving a
+// window by its caption, pressing a caption button) and the painting messages.
+
+#include "platform/user/user_structs.h"
+
+// Moves the window with the mouse until the left button is released.
+void RunMoveLoop(HWND window, POINT start);
+// Tracks a pressed caption button until release; true when released over the same button.
+bool TrackCaptionButton(HWND window, LRESULT button, POINT start);
+// WM_PAINT, WM_ERASEBKGND, WM_NCPAINT, WM_PRINT, WM_PRINTCLIENT and the colour requests.
+LRESULT DefPaintMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,78 @@
+#pragma once
+
+// What a display backend does for the layer, and nothing more: top-level surfaces (created,
+// moved, resized, shown, shaped, stacked), their pixels presented, raw input handed back,
+// the screen read back, and icons in the notification area. Everything else (child windows,
+// the frame, painting order, focus) is the portable layer's. Portable code reaches a backend
+// only through this interface; DisplayFactory is the one place that knows the backends.
+
+#include "platform/base/win_types.h"
+#include "platform/gdi/surface.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// How a top-level surface should be treated by a window manager. Popups that must not be
+// decorated or managed (menus, tooltips) are override-redirect on X11.
+enum class SurfaceKind { Normal, Popup, Tool };
+
+struct SurfaceDesc {
+    RECT screenRect;
+    SurfaceKind kind;
+    bool topmost;
+    std::string title;
+};
+
+// A tray icon as the display hosts it: identified by its owner window and id, drawn from a
+// small picture, and answering mouse input with the owner's callback message, which the
+// display reports back as a raw TrayMouse event.
+struct TrayIconDesc {
+    HWND owner;
+    UINT id;
+    UINT callbackMessage;
+    Surface picture; // 16 x 16 (or the host's size), alpha in the top byte
+    std::string tip;
+};
+
+class DisplayDriver {
+public:
+    virtual ~DisplayDriver() = default;
+
+    virtual const char* Name() const = 0;
+    virtual SIZE ScreenSize() const = 0;
+
+    virtual bool CreateSurface(HWND window, const SurfaceDesc& desc) = 0;
+    virtual void DestroySurface(HWND window) = 0;
+    // Moves and resizes; a resized surface's pixels are undefined until presented again.
+    virtual void PlaceSurface(HWND window, const RECT& screenRect) = 0;
+    virtual void ShowSurface(HWND window, bool visible) = 0;
+    // The surfaces of the layer's top-level windows, topmost first.
+    virtual void RestackSurfaces(const std::vector<HWND>& topToBottom) = 0;
+    // The visible shape in surface coordinates; an empty list with `shaped` false removes it.
+    virtual void ShapeSurface(HWND window, bool shaped, const std::vector<RECT>& shape) = 0;
+    // Copies the given rectangles (surface coordinates) of the window's pixels to the screen.
+    virtual void PresentSurface(HWND window, const Surface& pixels,
+                                const std::vector<RECT>& damage) = 0;
+    virtual void SetSurfaceTitle(HWND window, const std::string& title) = 0;
+
+    // The screen as the user sees it, clipped to the screen; false when it cannot be read.
+    virtual bool ReadScreen(const RECT& area, Surface& out) = 0;
+
+    // The pointer's shape over the layer's surfaces. System cursor ids or the layer's own.
+    virtual void SetCursorShape(HCURSOR cursor) = 0;
+
+    // A backend that reads events from a file descriptor gives it here; the UI thread polls it
+    // with its queue and calls PumpEvents when it is readable. -1 for none.
+    virtual int EventFd() const = 0;
+    // Reads pending events and hands them to the layer with DeliverRawInput.
+    virtual void PumpEvents() = 0;
+
+    // The notification area. A display without one refuses.
+    virtual bool AddTrayIcon(const TrayIconDesc&) { return false; }
+    virtual bool ModifyTrayIcon(const TrayIconDesc&) { return false; }
+    virtual bool DeleteTrayIcon(HWND /*owner*/, UINT /*id*/) { return false; }
+};
+
+// The process's display, made on first use by DisplayFactory from VELTRANE_DISPLAY.
+DisplayDriver& Display();

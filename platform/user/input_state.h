@@ -1,0 +1,12 @@
+#pragma once
+
+// Pointer state shared by the router and the input calls: the cursor position, mouse
+// tracking (leave and hover) and the last click, kept for double-clicks.
+
+#include "platform/user/user_structs.h"
+
+void SetCursorPosition(POINT screen);
+// Called for every routed pointer event with the window and hit-test code under it.
+void UpdateMouseTracking(HWND window, LRESULT hit, POINT screen);
+// Whether a press makes a double-click with the one before it (and remembers it).
+bool IsDoubleClick(HWND window, UINT downMessage, DWORD time, POINT screen);

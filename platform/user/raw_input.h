@@ -1,0 +1,28 @@
+#pragma once
+
+// Input as a display backend reports it, before the layer routes it: pointer positions in
+// screen coordinates, buttons, virtual keys, and mouse events on tray icons. The layer turns
+// each into window messages on the UI thread, in the order received (hit-testing, capture,
+// activation, double-clicks, mouse tracking, focus).
+
+#include "platform/base/tick_count.h"
+#include "platform/base/win_types.h"
+
+struct RawInputEvent {
+    enum class Kind { MouseMove, ButtonDown, ButtonUp, KeyDown, KeyUp, TrayMouse };
+    enum class Button { Left, Right, Middle };
+
+    Kind kind = Kind::MouseMove;
+    POINT screen{0, 0};
+    Button button = Button::Left;
+    UINT virtualKey = 0;
+    DWORD time = 0; // ms; 0 takes the current tick count
+    // TrayMouse: the icon and the mouse message (WM_LBUTTONDOWN...) it saw.
+    HWND trayOwner = nullptr;
+    UINT trayId = 0;
+    UINT trayMessage = 0;
+    UINT trayCallback = 0;
+};
+
+// Thread-safe: queues the event and wakes the thread that handles input.
+void DeliverRawInput(const RawInputEvent& event);

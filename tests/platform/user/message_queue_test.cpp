@@ -1,0 +1,196 @@
+#include "platform/base/threads.h"
+#include "user_test_support.h"
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+class MessageQueue : public WindowTest {};
+
+} // namespace
+
+TEST_F(MessageQueue, PostsFromAnotherThreadWakeAWaitingLoopInOrderThenQuit) {
+    HWND window = Make(WS_POPUP, 0, 0, 10, 10);
+    DWORD uiThread = GetCurrentThreadId();
+    std::thread worker([&] {
+        Sleep(20);
+        PostMessageA(window, WM_USER + 1, 1, 0);
+        PostMessageA(window, WM_USER + 2, 2, 0);
+        PostThreadMessageA(uiThread, WM_USER + 3, 3, 0);
+        PostThreadMessageA(uiThread, WM_QUIT, 0, 0); // not how to quit: a plain message
+        PostMessageA(window, WM_CLOSE + 0x1000, 0, 0);
+    });
+    std::vector<UINT> got;
+    MSG message;
+    while (got.size() < 5 && GetMessageA(&message, nullptr, 0, 0)) {
+        got.push_back(message.message);
+        EXPECT_EQ(message.wParam, message.message == WM_USER + 1   ? 1u
+                                  : message.message == WM_USER + 2 ? 2u
+                                  : message.message == WM_USER + 3 ? 3u
+                                                                   : 0u);
+    }
+    worker.join();
+    // The WM_QUIT posted as a thread message ends GetMessage like PostQuitMessage does.
+    EXPECT_EQ(got, (std::vector<UINT>{WM_USER + 1, WM_USER + 2, WM_USER + 3}));
+    Pump();
+    PostQuitMessage(7);
+    ASSERT_FALSE(GetMessageA(&message, nullptr, 0, 0));
+    EXPECT_EQ(message.message, WM_QUIT);
+    EXPECT_EQ(message.wParam, 7u);
+}
+
+TEST_F(MessageQueue, ASendFromAnotherThreadRunsOnTheOwnerAndReturnsItsResult) {
+    HWND window = Make(WS_POPUP, 0, 0, 10, 10);
+    DWORD uiThread = GetCurrentThreadId();
+    std::atomic<DWORD> ranOn{0};
+    Handler() = [&](HWND, UINT message, WPARAM wParam, LPARAM, LRESULT* result) {
+        if (message == WM_USER + 9) {
+            ranOn = GetCurrentThreadId();
+            *result = static_cast<LRESULT>(wParam * 2);
+            return true;
+        }
+        return false;
+    };
+    std::atomic<LRESULT> answer{0};
+    std::thread worker([&] {
+        answer = SendMessageA(window, WM_USER + 9, 21, 0);
+        PostMessageA(window, WM_USER + 10, 0, 0);
+    });
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) && message.message != WM_USER + 10) {
+        DispatchMessageA(&message);
+    }
+    worker.join();
+    EXPECT_EQ(answer.load(), 42);
+    EXPECT_EQ(ranOn.load(), uiThread);
+}
+
+TEST_F(MessageQueue, NestedModalLoopsRunUntilTheirOwnEnd) {
+    HWND window = Make(WS_POPUP, 0, 0, 10, 10);
+    std::vector<std::string> trace;
+    Handler() = [&](HWND handle, UINT message, WPARAM, LPARAM, LRESULT*) {
+        if (message == WM_USER + 1) {
+            trace.push_back("enter");
+            PostMessageA(handle, WM_USER + 2, 0, 0);
+            PostMessageA(handle, WM_USER + 3, 0, 0);
+            MSG inner;
+            while (GetMessageA(&inner, nullptr, 0, 0)) {
+                if (inner.message == WM_USER + 3) {
+                    break; // the modal run ends
+                }
+                DispatchMessageA(&inner);
+            }
+            trace.push_back("leave");
+        } else if (message == WM_USER + 2) {
+            trace.push_back("inner");
+        } else if (message == WM_USER + 4) {
+            trace.push_back("outer");
+        }
+        return false;
+    };
+    PostMessageA(window, WM_USER + 1, 0, 0);
+    PostMessageA(window, WM_USER + 4, 0, 0);
+    Pump();
+    EXPECT_EQ(trace, (std::vector<std::string>{"enter", "outer", "inner", "leave"}))
+        << "the inner loop also runs what the outer one had queued, in queue order";
+}
+
+TEST_F(MessageQueue, AWorkerInvalidationWakesTheLoopAndRepaints) {
+    HWND window = Make(WS_POPUP | WS_VISIBLE, 0, 0, 40, 40);
+    Pump();
+    int paints = 0;
+    Handler() = [&](HWND, UINT message, WPARAM, LPARAM, LRESULT*) {
+        if (message == WM_PAINT) {
+            ++paints;
+            PostQuitMessage(0);
+        }
+        return false;
+    };
+    std::thread worker([&] {
+        Sleep(20);
+        RECT area{5, 5, 10, 10};
+        InvalidateRect(window, &area, FALSE);
+    });
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0)) {
+        DispatchMessageA(&message);
+    }
+    worker.join();
+    EXPECT_EQ(paints, 1);
+    RECT left{};
+    EXPECT_FALSE(GetUpdateRect(window, &left, FALSE));
+}
+
+TEST_F(MessageQueue, PeekFiltersAndLeavesMessagesWhenAskedTo) {
+    HWND first = Make(WS_POPUP, 0, 0, 10, 10);
+    HWND second = Make(WS_POPUP, 0, 0, 10, 10);
+    Pump();
+    PostMessageA(first, WM_USER + 1, 0, 0);
+    PostMessageA(second, WM_USER + 2, 0, 0);
+    MSG message;
+    ASSERT_TRUE(PeekMessageA(&message, second, 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(message.message, WM_USER + 2);
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, WM_USER + 2, WM_USER + 2, PM_REMOVE));
+    EXPECT_EQ(message.hwnd, second);
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.message, WM_USER + 1);
+    EXPECT_FALSE(PeekMessageA(&message, nullptr, WM_USER, WM_USER + 100, PM_REMOVE));
+}
+
+TEST_F(MessageQueue, RegisteredMessagesShareANumberPerNameIgnoringCase) {
+    UINT tray = RegisterWindowMessageA("YourTrayCallbackMessage");
+    EXPECT_GE(tray, 0xC000u);
+    EXPECT_EQ(RegisterWindowMessageA("yourtraycallbackmessage"), tray);
+    EXPECT_NE(RegisterWindowMessageA("AnotherMessage"), tray);
+    EXPECT_EQ(RegisterWindowMessageA(""), 0u);
+}
+
+TEST_F(MessageQueue, PostingToAGoneWindowFails) {
+    HWND window = Make(WS_POPUP, 0, 0, 10, 10);
+    DestroyWindow(window);
+    EXPECT_FALSE(PostMessageA(window, WM_USER, 0, 0));
+    EXPECT_EQ(SendMessageA(window, WM_USER, 0, 0), 0);
+    EXPECT_FALSE(PostThreadMessageA(0x7FFFFFF0, WM_USER, 0, 0));
+}
+
+TEST_F(MessageQueue, ASenderWaitingForAnotherThreadStillAnswersSendsToItself) {
+    HWND mine = Make(WS_POPUP, 0, 0, 10, 10);
+    Handler() = [](HWND, UINT message, WPARAM, LPARAM, LRESULT* result) {
+        if (message == WM_USER + 20) {
+            *result = 5;
+            return true;
+        }
+        return false;
+    };
+    std::atomic<HWND> theirs{nullptr};
+    std::atomic<bool> stop{false};
+    std::thread worker([&] {
+        // The worker's window answers a send by sending back to the UI thread's window.
+        WNDCLASSA echoClass{};
+        echoClass.lpszClassName = "Echo";
+        echoClass.lpfnWndProc = [](HWND window, UINT message, WPARAM wParam,
+                                   LPARAM lParam) -> LRESULT {
+            if (message == WM_USER + 21) {
+                return SendMessageA(reinterpret_cast<HWND>(wParam), WM_USER + 20, 0, 0) + 1;
+            }
+            return DefWindowProcA(window, message, wParam, lParam);
+        };
+        RegisterClassA(&echoClass);
+        HWND window = CreateWindowExA(0, "Echo", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                      nullptr, nullptr);
+        theirs = window;
+        MSG message;
+        while (!stop && GetMessageA(&message, nullptr, 0, 0)) {
+            DispatchMessageA(&message);
+        }
+        DestroyWindow(window);
+    });
+    while (theirs.load() == nullptr) {
+        Sleep(1);
+    }
+    EXPECT_EQ(SendMessageA(theirs, WM_USER + 21, reinterpret_cast<WPARAM>(mine), 0), 6);
+    stop = true;
+    PostMessageA(theirs, WM_NULL, 0, 0);
+    worker.join();
+}
