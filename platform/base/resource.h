@@ -16,3 +16,9 @@ HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type);
 HGLOBAL LoadResource(HMODULE module, HRSRC resource);
 DWORD SizeofResource(HMODULE module, HRSRC resource);
 LPVOID LockResource(HGLOBAL resourceData);
+
+// Copies string `id` of the module's string table into the buffer as UTF-8 with a terminating
+// zero, cut at a character boundary to fit, and returns the number of bytes copied (without
+// the zero). Returns 0 when the string does not exist (last error
+// ERROR_RESOURCE_NAME_NOT_FOUND or ERROR_RESOURCE_TYPE_NOT_FOUND), or when there is no room.
+int LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int bufferMax);

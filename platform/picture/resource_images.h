@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/base/win_types.h"
+
+// Icons, cursors and bitmaps from the program's resources (icon and cursor files as the
+// resource compiler stores them, bitmaps as DIBs), and the few pictures the system itself
+// provides: with a null instance these calls look only at those (the cursors IDC_ARROW,
+// IDC_HAND and IDC_IBEAM; the drawing layer's system bitmaps, OBM_CHECK), as the programs
+// expect of a system call.
+//
+// Icons and cursors from LoadIconA and LoadCursorA are shared: every call for the same
+// picture gives the same handle, which the caller must not destroy.
+
+inline LPCSTR const IDC_ARROW = MAKEINTRESOURCEA(32512);
+inline LPCSTR const IDC_IBEAM = MAKEINTRESOURCEA(32513);
+inline LPCSTR const IDC_HAND = MAKEINTRESOURCEA(32649);
+
+inline constexpr UINT IMAGE_BITMAP = 0;
+inline constexpr UINT IMAGE_ICON = 1;
+inline constexpr UINT IMAGE_CURSOR = 2;
+inline constexpr UINT LR_DEFAULTCOLOR = 0x0000;
+inline constexpr UINT LR_DEFAULTSIZE = 0x0040;
+inline constexpr UINT LR_SHARED = 0x8000;
+
+// The icon of the system's large icon size (SM_CXICON).
+HICON LoadIconA(HINSTANCE instance, LPCSTR name);
+HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
+// A new 32-bit bitmap (a system bitmap: a monochrome one) that the caller deletes.
+HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name);
+// Icons and cursors of the size asked (0 with LR_DEFAULTSIZE: the system size; 0 without it:
+// the first image's own size), the nearest image of the file scaled to it; bitmaps as
+// LoadBitmapA. With LR_SHARED icons and cursors are shared as above, else the caller
+// destroys them. Fails with ERROR_INVALID_DATA for a damaged picture.
+HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags);
