@@ -266,6 +266,32 @@ TEST(GifPictures, RefuseEveryCutShortImage) {
     EXPECT_EQ(LoadPicture(Bytes(good.begin(), good.end() - 1), picture), S_OK);
 }
 
+// A 2 x 2 bitmap file of 24 bits, rows bottom-up and padded to 4 bytes: blue, white on top,
+// green, black below.
+Bytes SmallBitmapFile() {
+    Bytes file{'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0,  0,
+               2,   0,   0,  0, 2, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0,  0, 16, 0,
+               0,   0,   0,  0, 0, 0, 0, 0, 0, 0, 0,  0, 0, 0, 0,  0, 0,  0};
+    const Bytes rows{0, 255, 0, 0, 0, 0, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0};
+    file.insert(file.end(), rows.begin(), rows.end());
+    return file;
+}
+
+TEST(OleLoadPicture, LoadsBitmapFilesOpaque) {
+    PicturePtr picture;
+    ASSERT_EQ(LoadPicture(SmallBitmapFile(), picture), S_OK);
+    OLE_XSIZE_HIMETRIC width = 0;
+    picture->get_Width(&width);
+    EXPECT_EQ(width, 53);
+    Canvas canvas(4, 4, kRed);
+    ASSERT_EQ(RenderUpright(*picture, canvas.Dc(), 0, 0, 4, 4), S_OK);
+    EXPECT_EQ(CheckArt(canvas, "bitmap", {"BBWW", "BBWW", "GGKK", "GGKK"}), "");
+
+    Bytes cut = SmallBitmapFile();
+    cut.resize(60);
+    EXPECT_EQ(LoadPicture(cut, picture), CTL_E_INVALIDPICTURE);
+}
+
 TEST(OleLoadPicture, ReadsTheGivenSizeFromTheStreamsPosition) {
     const Bytes gif = SmallPicture();
     Bytes padded{'j', 'u', 'n', 'k', '!'};
