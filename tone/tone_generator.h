@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/base/win_types.h"
 #include "tone/error_reporter.h"
 #include "tone/tone_sink.h"
+#include "tone/tone_worker.h"
 
 #include <atomic>
 #include <cstdint>
@@ -27,9 +29,18 @@ public:
     bool ValidateAndSet(int& frequency1, int& frequency2, int& delay, int& step);
 
 private:
+    int SweepLoop(const std::atomic<bool>& stopRequested);
+    static int MelodyLoop(IToneSink& sink, const BYTE* words, int wordCount,
+                          const std::atomic<bool>& stopRequested);
+
     IToneSink& m_sink;
     IErrorReporter& m_reporter;
-    const std::uint16_t* m_melodyWords = nullptr;
+    HRSRC m_melodyResource = nullptr;
+    // The melody's little-endian 16-bit words, as the resource holds them; owned by the
+    // program's module, never freed here.
+    const BYTE* m_melodyWords = nullptr;
+    ToneWorker m_melodyWorker;
+    ToneWorker m_sweepWorker;
     int m_wordCount = 0;
     std::atomic<int> m_lowerFrequency{0};
     std::atomic<int> m_upperFrequency{0};

@@ -55,4 +55,8 @@ public:
     // as the request asked.
     virtual void Draw(IGlyphSink& sink, int x, int baselineY, std::string_view utf8,
                       COLORREF colour) const = 0;
+    // Draws the face's underline from left to right (exclusive) under a baseline at y: the
+    // mnemonic underline DrawText puts under the character after a '&'.
+    virtual void DrawUnderline(IGlyphSink& sink, int left, int right, int baselineY,
+                               COLORREF colour) const = 0;
 };

@@ -36,6 +36,8 @@ inline constexpr UINT DT_NOFULLWIDTHCHARBREAK = 0x00080000;
 inline constexpr UINT DT_HIDEPREFIX = 0x00100000;
 inline constexpr UINT DT_PREFIXONLY = 0x00200000;
 
+// One run of text on one line. A line with expanded tabs is laid as one run per piece between
+// tabs, all with the same y.
 struct LaidLine {
     std::string text; // what to draw: prefix characters removed, ellipsis applied
     int x = 0;        // left of the run, in the caller's coordinates
@@ -52,6 +54,15 @@ struct TextLayout {
     std::vector<LaidLine> lines;
     RECT bounds{};  // the rectangle DT_CALCRECT reports
     int height = 0; // what DrawText returns: the height of the text
+    // Drawing is clipped to the given rectangle unless DT_NOCLIP was asked for.
+    bool clipped = true;
+    RECT clipRect{};
 };
 
 TextLayout LayoutText(const FontFace& face, std::string_view text, const RECT& rect, UINT format);
+
+// Draws every laid line with its baseline at the line's top plus the face's ascent, and the
+// mnemonic underlines, clipped as the layout says. A device context adds its own clipping
+// inside the sink.
+void DrawTextLayout(const FontFace& face, IGlyphSink& sink, const TextLayout& layout,
+                    COLORREF colour);

@@ -1,0 +1,27 @@
+#pragma once
+
+// An off-screen device context that collects the drawing of one rectangle and copies it to
+// the target when it ends, so that a menu item is composed out of sight and shown with one
+// copy. Its bitmap spans from the origin to the rectangle's far corner, so callers draw in the
+// target's coordinates without translating; the margins above and left of the rectangle are
+// excluded from clipping, so drawing there is discarded. It must end before the target is
+// released.
+
+#include "platform/afx/cdc.h"
+
+class CStagingDC : public CDC {
+public:
+    // An empty (or null) rectangle stands for the target's whole clip box.
+    CStagingDC(CDC* target, const RECT* rect);
+    ~CStagingDC() override;
+    CStagingDC(const CStagingDC&) = delete;
+    CStagingDC& operator=(const CStagingDC&) = delete;
+
+    const CRect& PaintedRect() const { return m_rect; }
+
+private:
+    CDC* m_pTargetDC;
+    CBitmap m_bitmap;
+    CRect m_rect;
+    HGDIOBJ m_oldBitmap = nullptr;
+};
