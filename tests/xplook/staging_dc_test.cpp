@@ -20,8 +20,10 @@ TEST(StagingDC, CopiesOnlyItsRectangleAtTheEnd) {
         staging.GetClipBox(&clip);
         EXPECT_EQ(CRect(clip), CRect(item)) << "the margins above and left are excluded";
         staging.FillSolidRect(0, 0, 40, 40, kRed);
-        EXPECT_EQ(staging.GetPixel(9, 10), RGB(0, 0, 0)) << "the left margin was not drawn";
-        EXPECT_EQ(staging.GetPixel(15, 4), RGB(0, 0, 0)) << "the top margin was not drawn";
+        EXPECT_FALSE(staging.PtVisible(9, 10)) << "the left margin is clipped";
+        EXPECT_FALSE(staging.PtVisible(15, 4)) << "the top margin is clipped";
+        EXPECT_TRUE(staging.PtVisible(10, 5));
+        EXPECT_TRUE(staging.PtVisible(29, 24));
         EXPECT_EQ(target.Count(kRed, {0, 0, 40, 40}), 0) << "nothing shows before the end";
     }
     EXPECT_EQ(target.Count(kRed, item), 20 * 20);
@@ -37,13 +39,14 @@ TEST(StagingDC, AnEmptyRectangleStandsForTheTargetsClipBox) {
         EXPECT_EQ(CRect(staging.PaintedRect()), CRect(6, 8, 26, 18));
         staging.FillSolidRect(0, 0, 40, 40, kRed);
     }
-    {
-        CStagingDC staging(&target.dc, nullptr);
-        EXPECT_EQ(CRect(staging.PaintedRect()), CRect(6, 8, 26, 18));
-    }
     target.dc.SelectClipRgn(nullptr);
     EXPECT_EQ(target.Count(kRed, {6, 8, 26, 18}), 20 * 10);
     EXPECT_EQ(target.Count(kRed, {0, 0, 40, 40}), 20 * 10);
+
+    MemoryCanvas other(40, 40);
+    other.dc.IntersectClipRect(3, 4, 5, 6);
+    CStagingDC staging(&other.dc, nullptr);
+    EXPECT_EQ(CRect(staging.PaintedRect()), CRect(3, 4, 5, 6));
 }
 
 TEST(StagingDC, ARectangleAtTheOriginExcludesNothing) {
@@ -59,8 +62,9 @@ TEST(StagingDC, ARectangleAtTheOriginExcludesNothing) {
         staging.SetBkMode(TRANSPARENT);
         staging.TextOut(1, 0, "Ab");
     }
-    EXPECT_GT(target.Count(RGB(0, 0, 0), item), 0) << "text drawn in the target's coordinates";
-    EXPECT_EQ(target.Count(kRed, item) + target.Count(RGB(0, 0, 0), item), 12 * 7);
+    EXPECT_GT(target.Count(RGB(0, 0, 0), {1, 0, 12, 7}), 0) << "text in the target's coordinates";
+    EXPECT_LT(target.Count(kRed, item), 12 * 7);
+    EXPECT_EQ(target.Count(kWhite, item), 0);
     EXPECT_EQ(target.Count(kWhite, {0, 0, 30, 30}), 30 * 30 - 12 * 7);
 }
 

@@ -48,6 +48,8 @@ TEST_F(TextLayoutTest, BreaksLinesAsTheFormatSays) {
          "extraord",
          DT_WORDBREAK | DT_EDITCONTROL,
          {"a", "extraord", "inarily"}},
+        {"가나다라마바", "가나다", DT_WORDBREAK | DT_EDITCONTROL, {"가나다", "라마바"}},
+        {"   ", "x", DT_WORDBREAK, {""}},
         {"첫 줄\r\n둘째 줄\n셋째\r넷째", "x", 0, {"첫 줄", "둘째 줄", "셋째", "넷째"}},
         {"a\n\nb\n", "x", 0, {"a", "", "b"}},
         {"a\r\nb", "x", DT_SINGLELINE, {"ab"}},
