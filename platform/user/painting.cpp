@@ -92,7 +92,7 @@ void InvalidateWindowArea(Window& window, const RECT* rectInClient, bool erase, 
         area = Intersection(OffsetRect(*rectInClient, client.left, client.top), area);
     }
     if (!IsEmptyRect(area)) {
-        window.update.Union(area);
+        window.update.Unite(area);
         window.erasePending = window.erasePending || erase;
     }
     if (frame && (window.style & (WS_BORDER | WS_DLGFRAME | WS_THICKFRAME) ||

@@ -4,7 +4,7 @@
 // the quit request and the wake-up descriptor are shared with other threads and guarded by
 // m_lock; the rest (timers, hooks, activation and focus) belongs to the owning thread alone.
 
-#include "platform/user/region32.h"
+#include "platform/gdi/region.h"
 #include "platform/user/user_structs.h"
 
 #include <chrono>

@@ -3,8 +3,8 @@
 // The layer's record of a window and of a window class. A window's fields belong to its
 // thread; the handle table (FindWindowObject) may be asked from any thread.
 
+#include "platform/gdi/region.h"
 #include "platform/gdi/surface.h"
-#include "platform/user/region32.h"
 #include "platform/user/user_structs.h"
 
 #include <memory>
@@ -63,10 +63,10 @@ struct Window {
 
     // What needs painting, in window coordinates: the update region (client part) and
     // whether the frame and background still need their turn.
-    Region32 update;
+    Region update;
     bool erasePending = false;
     bool framePending = false;
-    std::optional<Region32> shape; // window coordinates
+    std::optional<Region> shape; // window coordinates
 
     // Top-level windows own the pixels of their whole tree.
     std::shared_ptr<Surface> surface;

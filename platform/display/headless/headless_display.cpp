@@ -1,6 +1,7 @@
 #include "platform/display/headless/headless_display.h"
 
-#include "platform/display/headless/png_writer.h"
+#include "platform/gdi/png_file.h"
+#include "platform/gdi/system_metrics.h"
 #include "platform/user/messages.h"
 
 #include <algorithm>
@@ -48,7 +49,9 @@ HeadlessDisplay* ActiveHeadlessDisplay() {
     return dynamic_cast<HeadlessDisplay*>(&Display());
 }
 
-HeadlessDisplay::HeadlessDisplay(int width, int height) : m_width(width), m_height(height) {}
+HeadlessDisplay::HeadlessDisplay(int width, int height) : m_width(width), m_height(height) {
+    SetScreenSize(width, height);
+}
 
 bool HeadlessDisplay::CreateSurface(HWND window, const SurfaceDesc& desc) {
     std::lock_guard guard(m_lock);
@@ -107,9 +110,9 @@ void HeadlessDisplay::ShapeSurface(HWND window, bool shaped, const std::vector<R
         found->second.shape.reset();
         return;
     }
-    Region32 region;
+    Region region;
     for (const RECT& rect : shape) {
-        region.Union(rect);
+        region.Unite(rect);
     }
     found->second.shape = region;
 }

@@ -6,9 +6,9 @@
 // snapshots, keeps a notification area of icons, and takes synthetic input that the layer
 // routes exactly as a real display's events (hit-testing, capture, activation).
 
+#include "platform/gdi/region.h"
 #include "platform/user/display_driver.h"
 #include "platform/user/raw_input.h"
-#include "platform/user/region32.h"
 
 #include <map>
 #include <mutex>
@@ -63,7 +63,7 @@ private:
     struct SurfaceState {
         RECT rect{};
         bool shown = false;
-        std::optional<Region32> shape;
+        std::optional<Region> shape;
         Surface pixels;
         std::string title;
     };

@@ -103,10 +103,10 @@ TEST_F(Geometry, HitTestingFindsTheFrameParts) {
         POINT at;
         LRESULT hit;
     };
-    // Caption rows 3..21; close button 16 x 14 at the right, minimise left of it.
+    // The caption lies inside the 3-pixel frame; close button at the right, minimise left of it.
     const Case cases[] = {
         {{150, 150}, HTCLIENT},           {{150, 108}, HTCAPTION},
-        {{100 + 200 - 10, 110}, HTCLOSE}, {{100 + 200 - 30, 110}, HTMINBUTTON},
+        {{100 + 200 - 10, 110}, HTCLOSE}, {{100 + 200 - 40, 110}, HTMINBUTTON},
         {{108, 110}, HTSYSMENU},          {{101, 150}, HTBORDER},
         {{99, 150}, HTNOWHERE},
     };
@@ -202,6 +202,7 @@ TEST_F(Geometry, SystemParameters) {
     BOOL cues = TRUE;
     EXPECT_TRUE(SystemParametersInfoA(SPI_GETKEYBOARDCUES, 0, &cues, 0));
     EXPECT_FALSE(cues);
+    // The fixture registered its classes, which brought the display up and gave its size.
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1280);
     EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 800);
     EXPECT_EQ(GetSystemMetrics(SM_CXEDGE), 2);
