@@ -18,7 +18,8 @@ SurfaceKind KindOf(const Window& window) {
 void CreateSurfaceFor(Window& window) {
     RECT rect = window.windowRect;
     window.surface = std::make_shared<Surface>(RectWidth(rect), RectHeight(rect), 0xFFFFFFFFu);
-    SurfaceDesc desc{rect, KindOf(window), (window.exStyle & WS_EX_TOPMOST) != 0, window.text};
+    SurfaceDesc desc{rect,        KindOf(window), (window.exStyle & WS_EX_TOPMOST) != 0,
+                     window.text, window.owner,   (window.exStyle & WS_EX_APPWINDOW) != 0};
     Display().CreateSurface(window.handle, desc);
 }
 
@@ -38,7 +39,11 @@ void SyncSurface(Window& window) {
     bool shown = (window.style & WS_VISIBLE) && !window.minimized;
     if (shown != window.surfaceShown) {
         window.surfaceShown = shown;
-        Display().ShowSurface(window.handle, shown);
+        if (!shown && window.minimized && (window.style & WS_VISIBLE)) {
+            Display().MinimizeSurface(window.handle);
+        } else {
+            Display().ShowSurface(window.handle, shown);
+        }
     }
 }
 
