@@ -2,6 +2,7 @@
 
 #include "platform/display/x11/shutdown_signals.h"
 #include "platform/display/x11/x11_screen_reader.h"
+#include "platform/display/x11/x11_window_lookup.h"
 #include "platform/display/x11/x11_wm_hints.h"
 #include "platform/gdi/system_metrics.h"
 
@@ -364,4 +365,13 @@ void X11Display::NudgeIfQueuedLocked() {
         ssize_t ignored = write(m_nudge[1], &byte, 1);
         (void)ignored;
     }
+}
+
+unsigned long X11WindowOf(HWND window) {
+    X11Display* display = ActiveX11Display();
+    return display == nullptr ? 0 : display->XWindowOf(window);
+}
+
+bool IsX11DisplayRunning() {
+    return ActiveX11Display() != nullptr;
 }

@@ -1,0 +1,124 @@
+#include "x_session.h"
+
+#include "platform/gdi/png_file.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+pid_t Spawn(const char* const argv[], int keepFd) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (keepFd < 0) {
+            freopen("/dev/null", "w", stdout);
+        }
+        execvp(argv[0], const_cast<char* const*>(argv));
+        _exit(127);
+    }
+    return pid;
+}
+
+void Stop(pid_t& pid) {
+    if (pid <= 0) {
+        return;
+    }
+    kill(pid, SIGTERM);
+    int status = 0;
+    for (int i = 0; i < 100 && waitpid(pid, &status, WNOHANG) == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (waitpid(pid, &status, WNOHANG) == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    pid = -1;
+}
+
+// Xvfb writes the display number it chose to this descriptor once it accepts clients.
+std::string StartServer(pid_t& pid) {
+    int fds[2];
+    if (pipe(fds) != 0) {
+        return {};
+    }
+    std::string fdText = std::to_string(fds[1]);
+    const char* argv[] = {"Xvfb",       "-displayfd", fdText.c_str(), "-screen", "0",
+                          "640x480x24", "-nolisten",  "tcp",          "-ac",     nullptr};
+    pid = Spawn(argv, fds[1]);
+    close(fds[1]);
+    std::string number;
+    char c = 0;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') {
+        number += c;
+    }
+    close(fds[0]);
+    return number.empty() ? std::string{} : ":" + number;
+}
+
+} // namespace
+
+XSession& Session() {
+    static XSession session;
+    return session;
+}
+
+XSession::XSession() {
+    m_name = StartServer(m_serverPid);
+    if (m_name.empty()) {
+        return;
+    }
+    setenv("DISPLAY", m_name.c_str(), 1);
+    setenv("VELTRANE_DISPLAY", "x11", 1);
+    const char* argv[] = {"openbox", "--sm-disable", nullptr};
+    m_wmPid = Spawn(argv, -1);
+    for (int i = 0; i < 250 && !m_wmRunning; ++i) {
+        m_wmRunning =
+            Run("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
+        if (!m_wmRunning) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+}
+
+XSession::~XSession() {
+    Stop(m_wmPid);
+    Stop(m_serverPid);
+}
+
+void XSession::KillServer() {
+    Stop(m_wmPid);
+    if (m_serverPid > 0) {
+        kill(m_serverPid, SIGKILL);
+        waitpid(m_serverPid, nullptr, 0);
+        m_serverPid = -1;
+    }
+}
+
+std::string XSession::Run(const std::string& command) const {
+    std::string full = "DISPLAY=" + m_name + " " + command + " 2>/dev/null";
+    std::string output;
+    if (FILE* pipe = popen(full.c_str(), "r")) {
+        char buffer[256];
+        size_t got = 0;
+        while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+            output.append(buffer, got);
+        }
+        pclose(pipe);
+    }
+    return output;
+}
+
+std::optional<Surface> XSession::Screenshot(const std::string& name) const {
+    std::filesystem::path folder = std::filesystem::path(VELTRANE_ARTIFACTS_DIR) / "x11";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    std::string path = (folder / (name + ".png")).string();
+    Run("import -window root " + path);
+    return ReadPng(path);
+}
