@@ -1,5 +1,6 @@
 #include "platform/base/tick_count.h"
 #include "platform/user/def_window_handlers.h"
+#include "platform/user/frame_menu_hooks.h"
 #include "platform/user/input_api.h"
 #include "platform/user/message_api.h"
 #include "platform/user/nonclient.h"
@@ -83,6 +84,13 @@ LRESULT OnSysCommand(HWND handle, WPARAM wParam, LPARAM lParam) {
     case SC_RESTORE:
         ShowWindow(handle, SW_RESTORE);
         return 0;
+    case SC_KEYMENU:
+        if (auto track = GetFrameMenuHooks().trackSystemMenu; track && lParam == ' ') {
+            RECT rect{};
+            GetWindowRect(handle, &rect);
+            track(handle, POINT{rect.left, rect.top + GetSystemMetrics(SM_CYCAPTION)});
+        }
+        return 0;
     case SC_MOVE:
         RunMoveLoop(handle, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
@@ -93,9 +101,11 @@ LRESULT OnSysCommand(HWND handle, WPARAM wParam, LPARAM lParam) {
 
 LRESULT OnSysKeyDown(HWND handle, WPARAM wParam, LPARAM lParam) {
     bool alt = (lParam & (1 << 29)) != 0;
+    HWND root = GetAncestor(handle, GA_ROOT);
     if (alt && wParam == VK_F4) {
-        HWND root = GetAncestor(handle, GA_ROOT);
         PostMessageA(root ? root : handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+    } else if (alt && wParam == VK_SPACE) {
+        PostMessageA(root ? root : handle, WM_SYSCOMMAND, SC_KEYMENU, ' ');
     }
     return 0;
 }
@@ -131,6 +141,16 @@ LRESULT OnNcLButtonDown(HWND handle, WPARAM hit, LPARAM lParam) {
     switch (static_cast<LRESULT>(hit)) {
     case HTCAPTION:
         SendMessageA(handle, WM_SYSCOMMAND, SC_MOVE + HTCAPTION, lParam);
+        return 0;
+    case HTMENU:
+        if (auto track = GetFrameMenuHooks().trackMenuBar) {
+            track(handle, at);
+        }
+        return 0;
+    case HTSYSMENU:
+        if (auto track = GetFrameMenuHooks().trackSystemMenu) {
+            track(handle, at);
+        }
         return 0;
     case HTCLOSE:
     case HTMINBUTTON:

@@ -1,4 +1,5 @@
 #include "platform/base/threads.h"
+#include "platform/gdi/regions.h"
 #include "platform/user/message_api.h"
 #include "platform/user/message_dispatch.h"
 #include "platform/user/paint_api.h"
@@ -37,13 +38,6 @@ bool ChildrenFollow(const Window& window, UINT flags) {
     return !(flags & RDW_NOCHILDREN) && !(window.style & WS_CLIPCHILDREN);
 }
 
-void SendNcPaintIfPending(Window& window) {
-    if (window.framePending && IsReallyVisible(window)) {
-        window.framePending = false;
-        SendMessageA(window.handle, WM_NCPAINT, 1, 0);
-    }
-}
-
 HWND SearchPaint(HWND handle, HWND filter) {
     auto window = FindWindowObject(handle);
     if (!window || !(window->style & WS_VISIBLE) || window->minimized) {
@@ -79,6 +73,13 @@ void UpdateTree(HWND handle) {
 }
 
 } // namespace
+
+void SendNcPaintIfPending(Window& window) {
+    if (window.framePending && IsReallyVisible(window)) {
+        window.framePending = false;
+        SendMessageA(window.handle, WM_NCPAINT, 1, 0);
+    }
+}
 
 void InvalidateWindowArea(Window& window, const RECT* rectInClient, bool erase, bool frame,
                           bool children) {
@@ -207,10 +208,19 @@ BOOL UpdateWindow(HWND handle) {
     return TRUE;
 }
 
-BOOL RedrawWindow(HWND handle, const RECT* rect, HRGN, UINT flags) {
+BOOL RedrawWindow(HWND handle, const RECT* rect, HRGN region, UINT flags) {
     auto window = CheckWindow(handle);
     if (!window) {
         return FALSE;
+    }
+    RECT regionBounds{};
+    if (region != nullptr) {
+        Region shape;
+        if (!GetRegionOfHandle(region, shape)) {
+            return FALSE;
+        }
+        regionBounds = shape.Bounds();
+        rect = &regionBounds;
     }
     if (window->threadId != GetCurrentThreadId()) {
         if ((flags & RDW_INVALIDATE) && window->queue) {
@@ -228,4 +238,11 @@ BOOL RedrawWindow(HWND handle, const RECT* rect, HRGN, UINT flags) {
         UpdateTree(handle);
     }
     return TRUE;
+}
+
+BOOL InvalidateRgn(HWND window, HRGN region, BOOL erase) {
+    if (region == nullptr) {
+        return InvalidateRect(window, nullptr, erase);
+    }
+    return RedrawWindow(window, nullptr, region, RDW_INVALIDATE | (erase ? RDW_ERASE : 0));
 }

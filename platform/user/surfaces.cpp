@@ -1,3 +1,4 @@
+#include "platform/gdi/surface_dc.h"
 #include "platform/user/display_driver.h"
 #include "platform/user/window_geometry.h"
 #include "platform/user/window_internal.h"
@@ -11,6 +12,21 @@ SurfaceKind KindOf(const Window& window) {
     }
     return (window.style & WS_POPUP) && !(window.style & WS_CAPTION) ? SurfaceKind::Popup
                                                                      : SurfaceKind::Normal;
+}
+
+// A window that appears starts with what the screen shows under it, so that whatever it
+// does not paint (a shadow margin darkened in place) keeps the pixels that were there.
+void StartFromScreen(Window& window) {
+    Surface under;
+    if (!Display().ReadScreen(window.windowRect, under)) {
+        return;
+    }
+    auto lock = LockDrawing();
+    if (under.Width() == window.surface->Width() && under.Height() == window.surface->Height()) {
+        *window.surface = under;
+    }
+    Display().PresentSurface(window.handle, *window.surface,
+                             {RECT{0, 0, window.surface->Width(), window.surface->Height()}});
 }
 
 } // namespace
@@ -39,6 +55,9 @@ void SyncSurface(Window& window) {
     bool shown = (window.style & WS_VISIBLE) && !window.minimized;
     if (shown != window.surfaceShown) {
         window.surfaceShown = shown;
+        if (shown) {
+            StartFromScreen(window);
+        }
         if (!shown && window.minimized && (window.style & WS_VISIBLE)) {
             Display().MinimizeSurface(window.handle);
         } else {

@@ -284,3 +284,21 @@ TEST_F(InputRouting, TrayIconEventsArriveAsTheCallbackMessage) {
     EXPECT_TRUE(Screen().DeleteTrayIcon(owner, 149));
     EXPECT_FALSE(Screen().SendTrayMouse(owner, 149, WM_RBUTTONUP));
 }
+
+TEST_F(InputRouting, DraggingTheCaptionMovesTheWindow) {
+    HWND window = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 200, 100);
+    Pump();
+    Screen().MovePointer(150, 110);
+    Screen().Press();
+    Screen().MovePointer(170, 140);
+    Screen().MovePointer(180, 150);
+    Screen().Release();
+    Pump();
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    EXPECT_EQ(rect.left, 130);
+    EXPECT_EQ(rect.top, 140);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(Count(window, WM_ENTERSIZEMOVE), 1);
+    EXPECT_EQ(Count(window, WM_EXITSIZEMOVE), 1);
+}

@@ -125,3 +125,24 @@ TEST_F(MessageOrder, RefusedCreationLeavesNoWindow) {
         EXPECT_FALSE(IsWindow(Log().front().window));
     }
 }
+
+TEST_F(MessageOrder, RedrawNowPaintsAtOnceWithErasingAndThenTheChildren) {
+    HWND parent = Make(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+    HWND child = Make(WS_CHILD | WS_VISIBLE, 10, 10, 20, 20, parent);
+    Pump();
+    Log().clear();
+    RedrawWindow(parent, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+    std::vector<std::pair<HWND, UINT>> seen;
+    for (const LoggedMessage& entry : Log()) {
+        if (entry.message == WM_PAINT || entry.message == WM_ERASEBKGND) {
+            seen.emplace_back(entry.window, entry.message);
+        }
+    }
+    std::vector<std::pair<HWND, UINT>> expected = {
+        {parent, WM_PAINT}, {parent, WM_ERASEBKGND}, {child, WM_PAINT}, {child, WM_ERASEBKGND}};
+    EXPECT_EQ(seen, expected);
+    Log().clear();
+    RedrawWindow(parent, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_NOCHILDREN);
+    EXPECT_EQ(MessagesOf(parent, {WM_PAINT, WM_ERASEBKGND}), (std::vector<UINT>{WM_PAINT}));
+    EXPECT_EQ(Count(child, WM_PAINT), 0);
+}

@@ -2,6 +2,7 @@
 // the layer's windows, checked from outside with the desktop's own tools.
 
 #include "platform/display/x11/x11_window_lookup.h"
+#include "platform/gdi/gdi_objects.h"
 #include "platform/gdi/regions.h"
 #include "platform/user/display_driver.h"
 #include "platform/user/input_api.h"
@@ -88,6 +89,10 @@ protected:
         windowClass.lpfnWndProc = TestProc;
         windowClass.lpszClassName = "X11Test";
         windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+        windowClass.hbrBackground = CreateSolidBrush(ColorRefFromPixel(kDialogPixel));
+        RegisterClassA(&windowClass);
+        windowClass.lpszClassName = "X11TestPopup";
+        windowClass.hbrBackground = CreateSolidBrush(ColorRefFromPixel(kPopupPixel));
         RegisterClassA(&windowClass);
         Log().clear();
         OnMessage() = nullptr;
@@ -107,8 +112,8 @@ protected:
     }
 
     HWND MakeWindow(DWORD exStyle, DWORD style, RECT rect, HWND owner = nullptr,
-                    const char* title = "Test dialog") {
-        HWND window = CreateWindowExA(exStyle, "X11Test", title, style, rect.left, rect.top,
+                    const char* title = "Test dialog", const char* className = "X11Test") {
+        HWND window = CreateWindowExA(exStyle, className, title, style, rect.left, rect.top,
                                       rect.right - rect.left, rect.bottom - rect.top, owner,
                                       nullptr, nullptr, nullptr);
         m_windows.push_back(window);
@@ -117,14 +122,6 @@ protected:
 
     HWND MakeDialog(RECT rect) {
         return MakeWindow(WS_EX_APPWINDOW, WS_POPUP | WS_CAPTION | WS_SYSMENU, rect);
-    }
-
-    // Fills the whole surface, as the layer does after painting a window.
-    static void Paint(HWND window, std::uint32_t pixel) {
-        RECT rect{};
-        GetWindowRect(window, &rect);
-        Surface pixels(rect.right - rect.left, rect.bottom - rect.top, pixel);
-        Display().PresentSurface(window, pixels, {RECT{0, 0, pixels.Width(), pixels.Height()}});
     }
 
     static void Pump() {
@@ -182,7 +179,6 @@ protected:
     HWND ShowDialog(RECT rect) {
         HWND dialog = MakeDialog(rect);
         ShowWindow(dialog, SW_SHOW);
-        Paint(dialog, kDialogPixel);
         EXPECT_TRUE(PumpUntil([&] { return Viewable(dialog); }));
         return dialog;
     }
@@ -197,7 +193,6 @@ TEST_F(X11DisplayTest, DialogMapsAtItsSizeAndItsRegionCutsTheCorners) {
     HWND dialog = MakeDialog(RECT{120, 100, 360, 260});
     SetWindowRgn(dialog, CreateRoundRectRgn(0, 0, 241, 161, 40, 40), TRUE);
     ShowWindow(dialog, SW_SHOW);
-    Paint(dialog, kDialogPixel);
     ASSERT_TRUE(PumpUntil([&] { return Viewable(dialog); }));
     XWindowInfo info = Info(dialog);
     EXPECT_EQ(info.x, 120);
@@ -299,9 +294,9 @@ TEST_F(X11DisplayTest, MinimisesAndRestores) {
 
 TEST_F(X11DisplayTest, PopupOpensOverItAndClosesOnEscape) {
     HWND dialog = ShowDialog(RECT{100, 80, 340, 240});
-    HWND popup = MakeWindow(WS_EX_TOPMOST, WS_POPUP, RECT{180, 140, 300, 220}, dialog);
+    HWND popup =
+        MakeWindow(WS_EX_TOPMOST, WS_POPUP, RECT{180, 140, 300, 220}, dialog, "", "X11TestPopup");
     ShowWindow(popup, SW_SHOWNA);
-    Paint(popup, kPopupPixel);
     Display().GrabInput(popup, true);
     OnMessage() = [popup](HWND, UINT message, WPARAM wParam) {
         // As a tracked menu does: Escape ends it, wherever the key was routed.
