@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <regex>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -179,7 +180,8 @@ protected:
     HWND ShowDialog(RECT rect) {
         HWND dialog = MakeDialog(rect);
         ShowWindow(dialog, SW_SHOW);
-        EXPECT_TRUE(PumpUntil([&] { return Viewable(dialog); }));
+        EXPECT_TRUE(PumpUntil([&] { return Viewable(dialog); }))
+            << Session().Run("xwininfo -id " + Id(dialog));
         return dialog;
     }
 
@@ -204,7 +206,7 @@ TEST_F(X11DisplayTest, DialogMapsAtItsSizeAndItsRegionCutsTheCorners) {
     std::optional<Surface> shot = Session().Screenshot("dialog_shaped");
     ASSERT_TRUE(shot);
     EXPECT_EQ(shot->Pixel(240, 180), kDialogPixel);
-    EXPECT_EQ(shot->Pixel(130, 110), kDialogPixel) << "inside the rounding";
+    EXPECT_EQ(shot->Pixel(125, 240), kDialogPixel) << "inside the rounding";
     struct Corner {
         int x, y;
     };
@@ -385,8 +387,13 @@ TEST(X11DisplayDeathTest, LostServerEndsTheProgramInOrder) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
+            alarm(20); // a hang is the fault this looks for
             ASSERT_TRUE(Session().Running());
-            HWND window = CreateWindowExA(0, "Static", "x", WS_POPUP | WS_VISIBLE, 10, 10, 50, 50,
+            WNDCLASSA windowClass{};
+            windowClass.lpfnWndProc = DefWindowProcA;
+            windowClass.lpszClassName = "X11Lost";
+            RegisterClassA(&windowClass);
+            HWND window = CreateWindowExA(0, "X11Lost", "x", WS_POPUP | WS_VISIBLE, 10, 10, 50, 50,
                                           nullptr, nullptr, nullptr, nullptr);
             (void)window;
             Display().PumpEvents();

@@ -1,12 +1,14 @@
 #include "x_session.h"
 
 #include "platform/gdi/png_file.h"
+#include "x_client.h"
 
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -41,24 +43,54 @@ void Stop(pid_t& pid) {
     pid = -1;
 }
 
-// Xvfb writes the display number it chose to this descriptor once it accepts clients.
+// A display number nobody uses: no lock file and no listening socket, abstract ones included
+// (those are shared by every process on the machine, whatever /tmp each one sees).
+bool DisplayFree(int number) {
+    std::string name = "/tmp/.X11-unix/X" + std::to_string(number);
+    if (std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock") ||
+        std::filesystem::exists(name)) {
+        return false;
+    }
+    std::ifstream sockets("/proc/net/unix");
+    std::string line;
+    while (std::getline(sockets, line)) {
+        if (line.size() >= name.size() + 1 &&
+            line.compare(line.size() - name.size() - 1, std::string::npos, "@" + name) == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Xvfb writes the display number to this descriptor once it accepts clients.
 std::string StartServer(pid_t& pid) {
-    int fds[2];
-    if (pipe(fds) != 0) {
-        return {};
+    int first = 200 + static_cast<int>(getpid() % 700);
+    for (int number = first; number < first + 50; ++number) {
+        if (!DisplayFree(number)) {
+            continue;
+        }
+        int fds[2];
+        if (pipe(fds) != 0) {
+            return {};
+        }
+        std::string display = ":" + std::to_string(number);
+        std::string fdText = std::to_string(fds[1]);
+        const char* argv[] = {"Xvfb", display.c_str(), "-displayfd", fdText.c_str(), "-screen",
+                              "0",    "640x480x24",    "-nolisten",  "tcp",          nullptr};
+        pid = Spawn(argv, fds[1]);
+        close(fds[1]);
+        std::string written;
+        char c = 0;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') {
+            written += c;
+        }
+        close(fds[0]);
+        if (!written.empty()) {
+            return display;
+        }
+        Stop(pid);
     }
-    std::string fdText = std::to_string(fds[1]);
-    const char* argv[] = {"Xvfb",       "-displayfd", fdText.c_str(), "-screen", "0",
-                          "640x480x24", "-nolisten",  "tcp",          "-ac",     nullptr};
-    pid = Spawn(argv, fds[1]);
-    close(fds[1]);
-    std::string number;
-    char c = 0;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') {
-        number += c;
-    }
-    close(fds[0]);
-    return number.empty() ? std::string{} : ":" + number;
+    return {};
 }
 
 } // namespace
@@ -75,14 +107,27 @@ XSession::XSession() {
     }
     setenv("DISPLAY", m_name.c_str(), 1);
     setenv("VELTRANE_DISPLAY", "x11", 1);
-    const char* argv[] = {"openbox", "--sm-disable", nullptr};
+    // Now and then openbox announces itself and then manages nothing; a fresh one does.
+    for (int attempt = 0; attempt < 3 && !m_wmRunning; ++attempt) {
+        StartWindowManager();
+    }
+}
+
+void XSession::StartWindowManager() {
+    // No autostart: nothing else may paint the root or map windows during a test.
+    const char* argv[] = {"openbox", "--sm-disable", "--startup", "true", nullptr};
     m_wmPid = Spawn(argv, -1);
-    for (int i = 0; i < 250 && !m_wmRunning; ++i) {
-        m_wmRunning =
+    bool announced = false;
+    for (int i = 0; i < 250 && !announced; ++i) {
+        announced =
             Run("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
-        if (!m_wmRunning) {
+        if (!announced) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
+    }
+    m_wmRunning = announced && WaitForWindowManager(m_name, 1500);
+    if (!m_wmRunning) {
+        Stop(m_wmPid);
     }
 }
 

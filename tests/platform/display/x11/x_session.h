@@ -21,6 +21,7 @@ public:
     const std::string& Name() const { return m_name; }
     // Ends the server at once, as a crashed or closed X server would.
     void KillServer();
+    void StartWindowManager();
 
     // Runs a shell command against this server; its standard output.
     std::string Run(const std::string& command) const;
