@@ -108,7 +108,7 @@ XSession::XSession() {
     setenv("DISPLAY", m_name.c_str(), 1);
     setenv("VELTRANE_DISPLAY", "x11", 1);
     // Now and then openbox announces itself and then manages nothing; a fresh one does.
-    for (int attempt = 0; attempt < 3 && !m_wmRunning; ++attempt) {
+    for (int attempt = 0; attempt < 4 && !m_wmRunning; ++attempt) {
         StartWindowManager();
     }
 }
@@ -125,7 +125,7 @@ void XSession::StartWindowManager() {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
-    m_wmRunning = announced && WaitForWindowManager(m_name, 1500);
+    m_wmRunning = announced && WaitForWindowManager(m_name, 2000);
     if (!m_wmRunning) {
         Stop(m_wmPid);
     }
