@@ -18,6 +18,13 @@ namespace {
 pid_t Spawn(const char* const argv[], int keepFd) {
     pid_t pid = fork();
     if (pid == 0) {
+        // The server and the window manager outlive nothing of ours: no inherited pipes (a
+        // death test's parent waits for its pipe to close).
+        for (int fd = 3; fd < 1024; ++fd) {
+            if (fd != keepFd) {
+                close(fd);
+            }
+        }
         if (keepFd < 0) {
             freopen("/dev/null", "w", stdout);
         }
