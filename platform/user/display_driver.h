@@ -22,6 +22,8 @@ struct SurfaceDesc {
     SurfaceKind kind;
     bool topmost;
     std::string title;
+    HWND owner = nullptr;   // an owned window stays above its owner and off the taskbar
+    bool appWindow = false; // WS_EX_APPWINDOW: on the taskbar even when owned
 };
 
 // A tray icon as the display hosts it: identified by its owner window and id, drawn from a
@@ -47,6 +49,10 @@ public:
     // Moves and resizes; a resized surface's pixels are undefined until presented again.
     virtual void PlaceSurface(HWND window, const RECT& screenRect) = 0;
     virtual void ShowSurface(HWND window, bool visible) = 0;
+    // A minimised window leaves the screen; a display with a window manager iconifies it.
+    virtual void MinimizeSurface(HWND window) { ShowSurface(window, false); }
+    // While a menu is tracked, all pointer and keyboard input goes to the layer.
+    virtual void GrabInput(HWND /*window*/, bool /*grab*/) {}
     // The surfaces of the layer's top-level windows, topmost first.
     virtual void RestackSurfaces(const std::vector<HWND>& topToBottom) = 0;
     // The visible shape in surface coordinates; an empty list with `shaped` false removes it.

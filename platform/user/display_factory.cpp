@@ -13,7 +13,7 @@ std::unique_ptr<DisplayDriver> CreateX11Display(); // null when no X server can 
 
 namespace {
 
-std::unique_ptr<DisplayDriver> TryX11(bool asked) {
+std::unique_ptr<DisplayDriver> TryX11([[maybe_unused]] bool asked) {
 #ifdef VELTRANE_HAVE_X11_DISPLAY
     if (auto display = CreateX11Display()) {
         return display;
@@ -38,10 +38,16 @@ std::unique_ptr<DisplayDriver> MakeDisplay() {
         std::fprintf(stderr, "veltrane: unknown VELTRANE_DISPLAY \"%s\"; using headless\n", chosen);
         return CreateHeadlessDisplay();
     }
-    if (asked || std::getenv("DISPLAY") != nullptr) {
-        if (auto display = TryX11(asked)) {
-            return display;
-        }
+    const char* server = std::getenv("DISPLAY");
+    if (!asked && (server == nullptr || *server == '\0')) {
+        // A desktop program without a screen has nothing to show; the headless display is
+        // there only when asked for.
+        std::fprintf(stderr, "veltrane: no X display ($DISPLAY is not set; "
+                             "VELTRANE_DISPLAY=headless runs without one)\n");
+        std::exit(1);
+    }
+    if (auto display = TryX11(asked)) {
+        return display;
     }
     return CreateHeadlessDisplay();
 }

@@ -34,7 +34,8 @@ void StartFromScreen(Window& window) {
 void CreateSurfaceFor(Window& window) {
     RECT rect = window.windowRect;
     window.surface = std::make_shared<Surface>(RectWidth(rect), RectHeight(rect), 0xFFFFFFFFu);
-    SurfaceDesc desc{rect, KindOf(window), (window.exStyle & WS_EX_TOPMOST) != 0, window.text};
+    SurfaceDesc desc{rect,        KindOf(window), (window.exStyle & WS_EX_TOPMOST) != 0,
+                     window.text, window.owner,   (window.exStyle & WS_EX_APPWINDOW) != 0};
     Display().CreateSurface(window.handle, desc);
 }
 
@@ -57,7 +58,11 @@ void SyncSurface(Window& window) {
         if (shown) {
             StartFromScreen(window);
         }
-        Display().ShowSurface(window.handle, shown);
+        if (!shown && window.minimized && (window.style & WS_VISIBLE)) {
+            Display().MinimizeSurface(window.handle);
+        } else {
+            Display().ShowSurface(window.handle, shown);
+        }
     }
 }
 

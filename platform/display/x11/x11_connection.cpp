@@ -1,0 +1,140 @@
+#include "platform/display/x11/x11_connection.h"
+
+#include <cstdio>
+
+namespace {
+
+std::atomic<bool> g_failed{false};
+
+int ReportProtocolError(XDisplay* display, XErrorEvent* error) {
+    char text[256] = {};
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    std::fprintf(stderr, "veltrane: the X server refused a request (%s, request %d.%d); ending\n",
+                 text, error->request_code, error->minor_code);
+    g_failed = true;
+    return 0;
+}
+
+int ReportLostConnection(XDisplay*) {
+    if (!g_failed.exchange(true)) {
+        std::fprintf(stderr, "veltrane: the connection to the X server was lost; ending\n");
+    }
+    return 0;
+}
+
+// Returning lets the program end in order instead of Xlib's exit().
+void KeepRunningAfterLoss(XDisplay*, void*) {
+    g_failed = true;
+}
+
+} // namespace
+
+X11Connection::X11Connection() {
+    XInitThreads();
+    m_display = XOpenDisplay(nullptr);
+    if (m_display == nullptr) {
+        return;
+    }
+    XSetErrorHandler(ReportProtocolError);
+    XSetIOErrorHandler(ReportLostConnection);
+    XSetIOErrorExitHandler(m_display, KeepRunningAfterLoss, nullptr);
+    m_screen = DefaultScreen(m_display);
+    m_root = RootWindow(m_display, m_screen);
+    InternAtoms();
+    InspectVisual();
+    int eventBase = 0;
+    int errorBase = 0;
+    m_hasShape = XShapeQueryExtension(m_display, &eventBase, &errorBase) != 0;
+    m_hasShm = XShmQueryExtension(m_display) != 0;
+}
+
+X11Connection::~X11Connection() {
+    if (m_display != nullptr) {
+        XCloseDisplay(m_display);
+    }
+}
+
+bool X11Connection::Failed() {
+    return g_failed;
+}
+
+void X11Connection::InternAtoms() {
+    const char* names[] = {"WM_PROTOCOLS",
+                           "WM_DELETE_WINDOW",
+                           "WM_TAKE_FOCUS",
+                           "_MOTIF_WM_HINTS",
+                           "_NET_WM_NAME",
+                           "_NET_WM_ICON",
+                           "_NET_WM_STATE",
+                           "_NET_WM_STATE_ABOVE",
+                           "_NET_WM_STATE_SKIP_TASKBAR",
+                           "_NET_WM_STATE_SKIP_PAGER",
+                           "_NET_WM_WINDOW_TYPE",
+                           "_NET_WM_WINDOW_TYPE_NORMAL",
+                           "_NET_WM_WINDOW_TYPE_DIALOG",
+                           "_NET_WM_WINDOW_TYPE_UTILITY",
+                           "_NET_WM_WINDOW_TYPE_POPUP_MENU",
+                           "_NET_WM_MOVERESIZE",
+                           "_NET_ACTIVE_WINDOW",
+                           "_NET_WM_PID",
+                           "UTF8_STRING"};
+    constexpr int count = sizeof names / sizeof names[0];
+    static_assert(count * sizeof(Atom) == sizeof(X11Atoms));
+    Atom atoms[count] = {};
+    XInternAtoms(m_display, const_cast<char**>(names), count, False, atoms);
+    Atom* fields[] = {&m_atoms.wmProtocols,
+                      &m_atoms.wmDeleteWindow,
+                      &m_atoms.wmTakeFocus,
+                      &m_atoms.motifWmHints,
+                      &m_atoms.netWmName,
+                      &m_atoms.netWmIcon,
+                      &m_atoms.netWmState,
+                      &m_atoms.netWmStateAbove,
+                      &m_atoms.netWmStateSkipTaskbar,
+                      &m_atoms.netWmStateSkipPager,
+                      &m_atoms.netWmWindowType,
+                      &m_atoms.netWmWindowTypeNormal,
+                      &m_atoms.netWmWindowTypeDialog,
+                      &m_atoms.netWmWindowTypeUtility,
+                      &m_atoms.netWmWindowTypePopupMenu,
+                      &m_atoms.netWmMoveResize,
+                      &m_atoms.netActiveWindow,
+                      &m_atoms.netWmPid,
+                      &m_atoms.utf8String};
+    for (int i = 0; i < count; ++i) {
+        *fields[i] = atoms[i];
+    }
+}
+
+void X11Connection::InspectVisual() {
+    XVisualInfo wanted{};
+    wanted.screen = m_screen;
+    wanted.depth = 24;
+    wanted.c_class = TrueColor;
+    int found = 0;
+    XVisualInfo* infos = XGetVisualInfo(
+        m_display, VisualScreenMask | VisualDepthMask | VisualClassMask, &wanted, &found);
+    for (int i = 0; i < found; ++i) {
+        if (infos[i].red_mask == 0xFF0000u && infos[i].green_mask == 0xFF00u &&
+            infos[i].blue_mask == 0xFFu) {
+            m_visual = infos[i].visual;
+            break;
+        }
+    }
+    if (infos != nullptr) {
+        XFree(infos);
+    }
+    int formats = 0;
+    XPixmapFormatValues* list = XListPixmapFormats(m_display, &formats);
+    bool thirtyTwo = false;
+    for (int i = 0; i < formats; ++i) {
+        thirtyTwo = thirtyTwo || (list[i].depth == 24 && list[i].bits_per_pixel == 32);
+    }
+    if (list != nullptr) {
+        XFree(list);
+    }
+    const int probe = 1;
+    bool littleEndian = *reinterpret_cast<const char*>(&probe) == 1;
+    int serverOrder = ImageByteOrder(m_display);
+    m_nativePixels = m_visual != nullptr && thirtyTwo && (serverOrder == LSBFirst) == littleEndian;
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+// The X server connection of the process: the display, its default screen, the atoms the
+// display speaks, and what a broken connection or a protocol error turns into (one line on
+// stderr and a flag the event pump turns into the orderly end).
+
+#include "platform/display/x11/x11_headers.h"
+
+#include <atomic>
+
+struct X11Atoms {
+    Atom wmProtocols;
+    Atom wmDeleteWindow;
+    Atom wmTakeFocus;
+    Atom motifWmHints;
+    Atom netWmName;
+    Atom netWmIcon;
+    Atom netWmState;
+    Atom netWmStateAbove;
+    Atom netWmStateSkipTaskbar;
+    Atom netWmStateSkipPager;
+    Atom netWmWindowType;
+    Atom netWmWindowTypeNormal;
+    Atom netWmWindowTypeDialog;
+    Atom netWmWindowTypeUtility;
+    Atom netWmWindowTypePopupMenu;
+    Atom netWmMoveResize;
+    Atom netActiveWindow;
+    Atom netWmPid;
+    Atom utf8String;
+};
+
+class X11Connection {
+public:
+    // Null display when the server cannot be reached.
+    X11Connection();
+    ~X11Connection();
+    X11Connection(const X11Connection&) = delete;
+    X11Connection& operator=(const X11Connection&) = delete;
+
+    bool IsOpen() const { return m_display != nullptr; }
+    XDisplay* Get() const { return m_display; }
+    int Screen() const { return m_screen; }
+    Window Root() const { return m_root; }
+    Visual* TrueColorVisual() const { return m_visual; }
+    const X11Atoms& Atoms() const { return m_atoms; }
+    // Whether the screen stores pixels as 32-bit words 0x00RRGGBB in the machine's byte order,
+    // the layer's own layout, so that surfaces go to the server without conversion.
+    bool NativePixels() const { return m_nativePixels; }
+    bool HasShape() const { return m_hasShape; }
+    bool HasSharedMemory() const { return m_hasShm; }
+
+    // Set once the connection is gone or the server refused a request; the event pump ends
+    // the program then.
+    static bool Failed();
+
+private:
+    void InternAtoms();
+    void InspectVisual();
+
+    XDisplay* m_display = nullptr;
+    int m_screen = 0;
+    Window m_root = 0;
+    Visual* m_visual = nullptr;
+    X11Atoms m_atoms{};
+    bool m_nativePixels = false;
+    bool m_hasShape = false;
+    bool m_hasShm = false;
+};

@@ -1,0 +1,87 @@
+#pragma once
+
+// The real screen: each top-level surface of the layer is an X window showing the surface's
+// pixels, and the server's input comes back to the layer as raw input. Window-manager
+// conventions (EWMH, ICCCM, Motif hints) make the layer's self-drawn windows behave as the
+// desktop expects.
+
+#include "platform/display/x11/x11_connection.h"
+#include "platform/display/x11/x11_cursors.h"
+#include "platform/display/x11/x11_presenter.h"
+#include "platform/user/display_driver.h"
+#include "platform/user/raw_input.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+
+class X11Display final : public DisplayDriver {
+public:
+    X11Display();
+    ~X11Display() override;
+
+    // False when no server answered or its screen cannot show our pixels.
+    bool Usable() const;
+
+    const char* Name() const override { return "x11"; }
+    SIZE ScreenSize() const override { return m_screen; }
+    bool CreateSurface(HWND window, const SurfaceDesc& desc) override;
+    void DestroySurface(HWND window) override;
+    void PlaceSurface(HWND window, const RECT& screenRect) override;
+    void ShowSurface(HWND window, bool visible) override;
+    void MinimizeSurface(HWND window) override;
+    void GrabInput(HWND window, bool grab) override;
+    void RestackSurfaces(const std::vector<HWND>& topToBottom) override;
+    void ShapeSurface(HWND window, bool shaped, const std::vector<RECT>& shape) override;
+    void PresentSurface(HWND window, const Surface& pixels,
+                        const std::vector<RECT>& damage) override;
+    void SetSurfaceTitle(HWND window, const std::string& title) override;
+    bool ReadScreen(const RECT& area, Surface& out) override;
+    void SetCursorShape(HCURSOR cursor) override;
+    int EventFd() const override { return m_pollFd; }
+    void PumpEvents() override;
+
+    // The X window showing a surface (0 when there is none), for tests and the tray client.
+    Window XWindowOf(HWND window) const;
+    const X11Connection& Connection() const { return m_x; }
+
+private:
+    struct SurfaceState {
+        Window xwindow = 0;
+        RECT rect{};
+        bool popup = false;
+        bool shown = false;
+        bool iconified = false;
+        std::string title;
+        bool shaped = false;
+        std::vector<RECT> shape;
+        Surface pixels; // what the window shows, kept for exposures
+        std::unique_ptr<X11Presenter> presenter;
+    };
+    // What the event pump hands the layer once the lock is released.
+    using LayerCall = std::function<void()>;
+
+    SurfaceState* FindLocked(HWND window);
+    HWND OwnerOf(Window xwindow) const;
+    void TranslateLocked(const XEvent& event, std::vector<LayerCall>& calls);
+    void TranslateConfigure(const XConfigureEvent& event, std::vector<LayerCall>& calls);
+    void TranslateClientMessage(const XClientMessageEvent& event, std::vector<LayerCall>& calls);
+    void ExposeLocked(HWND window, const RECT& area);
+    void NudgeIfQueuedLocked();
+
+    X11Connection m_x;
+    SIZE m_screen{0, 0};
+    GC m_gc = nullptr;
+    mutable std::mutex m_lock;
+    std::map<HWND, SurfaceState> m_surfaces;
+    std::vector<HWND> m_stack;
+    std::unique_ptr<X11Cursors> m_cursors;
+    Cursor m_cursor = 0;
+    int m_pollFd = -1;
+    int m_nudge[2] = {-1, -1};
+    bool m_quitPosted = false;
+};
+
+// The running display when it is the X11 one, else null.
+X11Display* ActiveX11Display();

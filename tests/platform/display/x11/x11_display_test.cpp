@@ -1,0 +1,422 @@
+// The X11 display under a real X server and window manager: what a user sees and does with
+// the layer's windows, checked from outside with the desktop's own tools.
+
+#include "platform/display/x11/x11_window_lookup.h"
+#include "platform/gdi/gdi_objects.h"
+#include "platform/gdi/regions.h"
+#include "platform/user/display_driver.h"
+#include "platform/user/input_api.h"
+#include "platform/user/message_api.h"
+#include "platform/user/position_api.h"
+#include "platform/user/virtual_keys.h"
+#include "platform/user/window_api.h"
+#include "platform/user/window_styles.h"
+#include "x_client.h"
+#include "x_session.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <gtest/gtest.h>
+#include <regex>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t kDialogPixel = 0xFFC83C28u;
+constexpr std::uint32_t kPopupPixel = 0xFF2850C8u;
+
+struct Logged {
+    HWND window;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+std::vector<Logged>& Log() {
+    static std::vector<Logged> log;
+    return log;
+}
+
+std::function<void(HWND, UINT, WPARAM)>& OnMessage() {
+    static std::function<void(HWND, UINT, WPARAM)> handler;
+    return handler;
+}
+
+LRESULT TestProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Log().push_back(Logged{window, message, wParam, lParam});
+    if (OnMessage()) {
+        OnMessage()(window, message, wParam);
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+bool Logs(HWND window, UINT message, WPARAM wParam) {
+    for (const Logged& entry : Log()) {
+        if (entry.window == window && entry.message == message && entry.wParam == wParam) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// What xwininfo says of a window: position on the root, size and map state.
+struct XWindowInfo {
+    int x = -1;
+    int y = -1;
+    int width = -1;
+    int height = -1;
+    std::string mapState;
+    bool overrideRedirect = false;
+};
+
+int Field(const std::string& text, const std::string& name) {
+    std::smatch match;
+    if (std::regex_search(text, match, std::regex(name + ":\\s+(-?\\d+)"))) {
+        return std::stoi(match[1]);
+    }
+    return -1;
+}
+
+class X11DisplayTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Session().Running()) << "Xvfb and openbox did not start";
+        ASSERT_TRUE(IsX11DisplayRunning());
+        WNDCLASSA windowClass{};
+        windowClass.lpfnWndProc = TestProc;
+        windowClass.lpszClassName = "X11Test";
+        windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+        windowClass.hbrBackground = CreateSolidBrush(ColorRefFromPixel(kDialogPixel));
+        RegisterClassA(&windowClass);
+        windowClass.lpszClassName = "X11TestPopup";
+        windowClass.hbrBackground = CreateSolidBrush(ColorRefFromPixel(kPopupPixel));
+        RegisterClassA(&windowClass);
+        Log().clear();
+        OnMessage() = nullptr;
+    }
+
+    void TearDown() override {
+        OnMessage() = nullptr;
+        for (HWND window : m_windows) {
+            if (IsWindow(window)) {
+                DestroyWindow(window);
+            }
+        }
+        Pump();
+        if (m_input.joinable()) {
+            m_input.join();
+        }
+    }
+
+    HWND MakeWindow(DWORD exStyle, DWORD style, RECT rect, HWND owner = nullptr,
+                    const char* title = "Test dialog", const char* className = "X11Test") {
+        HWND window = CreateWindowExA(exStyle, className, title, style, rect.left, rect.top,
+                                      rect.right - rect.left, rect.bottom - rect.top, owner,
+                                      nullptr, nullptr, nullptr);
+        m_windows.push_back(window);
+        return window;
+    }
+
+    HWND MakeDialog(RECT rect) {
+        return MakeWindow(WS_EX_APPWINDOW, WS_POPUP | WS_CAPTION | WS_SYSMENU, rect);
+    }
+
+    static void Pump() {
+        MSG message{};
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+    }
+
+    static bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (std::chrono::steady_clock::now() < end) {
+            Pump();
+            if (done()) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    // Runs an xdotool script in the background while the test keeps the queue moving.
+    void Input(const std::string& script) {
+        if (m_input.joinable()) {
+            m_input.join();
+        }
+        m_input = std::thread([script] { Session().Run("xdotool " + script); });
+    }
+
+    static std::string Id(HWND window) { return std::to_string(X11WindowOf(window)); }
+
+    static XWindowInfo Info(HWND window) {
+        std::string text = Session().Run("xwininfo -id " + Id(window));
+        XWindowInfo info;
+        info.x = Field(text, "Absolute upper-left X");
+        info.y = Field(text, "Absolute upper-left Y");
+        info.width = Field(text, "Width");
+        info.height = Field(text, "Height");
+        std::smatch match;
+        if (std::regex_search(text, match, std::regex("Map State:\\s+(\\w+)"))) {
+            info.mapState = match[1];
+        }
+        info.overrideRedirect = text.find("Override Redirect State: yes") != std::string::npos;
+        return info;
+    }
+
+    static bool Viewable(HWND window) { return Info(window).mapState == "IsViewable"; }
+
+    static std::string Property(HWND window, const std::string& name) {
+        return Session().Run("xprop -id " + Id(window) + " " + name);
+    }
+
+    // Shows a painted dialog and waits until the window manager has mapped it.
+    HWND ShowDialog(RECT rect) {
+        HWND dialog = MakeDialog(rect);
+        ShowWindow(dialog, SW_SHOW);
+        EXPECT_TRUE(PumpUntil([&] { return Viewable(dialog); }))
+            << Session().Run("xwininfo -id " + Id(dialog));
+        return dialog;
+    }
+
+    std::vector<HWND> m_windows;
+    std::thread m_input;
+};
+
+TEST_F(X11DisplayTest, DialogMapsAtItsSizeAndItsRegionCutsTheCorners) {
+    std::optional<Surface> before = Session().Screenshot("dialog_before");
+    ASSERT_TRUE(before);
+    HWND dialog = MakeDialog(RECT{120, 100, 360, 260});
+    SetWindowRgn(dialog, CreateRoundRectRgn(0, 0, 241, 161, 40, 40), TRUE);
+    ShowWindow(dialog, SW_SHOW);
+    ASSERT_TRUE(PumpUntil([&] { return Viewable(dialog); }));
+    XWindowInfo info = Info(dialog);
+    EXPECT_EQ(info.x, 120);
+    EXPECT_EQ(info.y, 100);
+    EXPECT_EQ(info.width, 240);
+    EXPECT_EQ(info.height, 160);
+    EXPECT_FALSE(info.overrideRedirect);
+
+    std::optional<Surface> shot = Session().Screenshot("dialog_shaped");
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->Pixel(240, 180), kDialogPixel);
+    EXPECT_EQ(shot->Pixel(125, 240), kDialogPixel) << "inside the rounding";
+    struct Corner {
+        int x, y;
+    };
+    for (Corner corner : {Corner{120, 100}, Corner{359, 100}, Corner{120, 259}, Corner{359, 259}}) {
+        EXPECT_EQ(shot->Pixel(corner.x, corner.y), before->Pixel(corner.x, corner.y))
+            << "corner " << corner.x << "," << corner.y << " should show the root";
+    }
+
+    // The layer's own read-back sees the same screen.
+    Surface read;
+    ASSERT_TRUE(Display().ReadScreen(RECT{110, 90, 370, 270}, read));
+    EXPECT_EQ(read.Pixel(130, 90), kDialogPixel);
+    EXPECT_EQ(read.Pixel(10, 10), before->Pixel(120, 100));
+}
+
+TEST_F(X11DisplayTest, TakesAClickAndTypedKeys) {
+    HWND dialog = ShowDialog(RECT{100, 80, 340, 240});
+    POINT client{0, 0};
+    ClientToScreen(dialog, &client);
+    Input("mousemove " + std::to_string(client.x + 30) + " " + std::to_string(client.y + 40) +
+          " click 1");
+    ASSERT_TRUE(PumpUntil([&] {
+        for (const Logged& entry : Log()) {
+            if (entry.window == dialog && entry.message == WM_LBUTTONUP) {
+                return true;
+            }
+        }
+        return false;
+    }));
+    for (const Logged& entry : Log()) {
+        if (entry.window == dialog && entry.message == WM_LBUTTONDOWN) {
+            EXPECT_EQ(LOWORD(entry.lParam), 30);
+            EXPECT_EQ(HIWORD(entry.lParam), 40);
+        }
+    }
+
+    Input("type --delay 30 k7");
+    ASSERT_TRUE(PumpUntil([&] { return Logs(dialog, WM_CHAR, '7'); }));
+    EXPECT_TRUE(Logs(dialog, WM_KEYDOWN, 'K'));
+    EXPECT_TRUE(Logs(dialog, WM_KEYDOWN, '7'));
+    EXPECT_TRUE(Logs(dialog, WM_CHAR, 'k'));
+    EXPECT_TRUE(Logs(dialog, WM_KEYUP, 'K'));
+}
+
+TEST_F(X11DisplayTest, MovesByItsCaption) {
+    HWND dialog = ShowDialog(RECT{100, 80, 340, 240});
+    POINT client{0, 0};
+    ClientToScreen(dialog, &client);
+    int grabX = 150;
+    int grabY = (80 + client.y) / 2;
+    Input("mousemove " + std::to_string(grabX) + " " + std::to_string(grabY) +
+          " mousedown 1 sleep 0.2 mousemove " + std::to_string(grabX + 60) + " " +
+          std::to_string(grabY + 40) + " sleep 0.2 mouseup 1");
+    ASSERT_TRUE(PumpUntil([&] {
+        RECT rect{};
+        GetWindowRect(dialog, &rect);
+        return rect.left == 160 && rect.top == 120 && GetCapture() == nullptr;
+    })) << "the layer did not follow the drag";
+    ASSERT_TRUE(PumpUntil([&] {
+        XWindowInfo info = Info(dialog);
+        return info.x == 160 && info.y == 120;
+    })) << "the X window did not move";
+    Session().Screenshot("dialog_moved");
+}
+
+TEST_F(X11DisplayTest, MinimisesAndRestores) {
+    HWND dialog = ShowDialog(RECT{100, 80, 340, 240});
+    ShowWindow(dialog, SW_MINIMIZE);
+    EXPECT_TRUE(IsIconic(dialog));
+    ASSERT_TRUE(PumpUntil([&] {
+        return Property(dialog, "WM_STATE").find("Iconic") != std::string::npos &&
+               !Viewable(dialog);
+    }));
+    Session().Screenshot("dialog_minimised");
+
+    ShowWindow(dialog, SW_RESTORE);
+    EXPECT_FALSE(IsIconic(dialog));
+    ASSERT_TRUE(PumpUntil([&] {
+        return Property(dialog, "WM_STATE").find("Normal") != std::string::npos && Viewable(dialog);
+    }));
+    std::optional<Surface> shot;
+    ASSERT_TRUE(PumpUntil([&] {
+        shot = Session().Screenshot("dialog_restored");
+        return shot && shot->Pixel(200, 150) == kDialogPixel;
+    }));
+}
+
+TEST_F(X11DisplayTest, PopupOpensOverItAndClosesOnEscape) {
+    HWND dialog = ShowDialog(RECT{100, 80, 340, 240});
+    HWND popup =
+        MakeWindow(WS_EX_TOPMOST, WS_POPUP, RECT{180, 140, 300, 220}, dialog, "", "X11TestPopup");
+    ShowWindow(popup, SW_SHOWNA);
+    Display().GrabInput(popup, true);
+    OnMessage() = [popup](HWND, UINT message, WPARAM wParam) {
+        // As a tracked menu does: Escape ends it, wherever the key was routed.
+        if (message == WM_KEYDOWN && wParam == VK_ESCAPE && IsWindow(popup)) {
+            Display().GrabInput(popup, false);
+            DestroyWindow(popup);
+        }
+    };
+    ASSERT_TRUE(PumpUntil([&] { return Viewable(popup); }));
+    EXPECT_TRUE(Info(popup).overrideRedirect);
+    std::optional<Surface> shot;
+    ASSERT_TRUE(PumpUntil([&] {
+        shot = Session().Screenshot("popup_open");
+        return shot && shot->Pixel(240, 180) == kPopupPixel;
+    }));
+    EXPECT_EQ(shot->Pixel(120, 200), kDialogPixel);
+
+    Input("key Escape");
+    ASSERT_TRUE(PumpUntil([&] { return !IsWindow(popup); }));
+    ASSERT_TRUE(PumpUntil([&] {
+        shot = Session().Screenshot("popup_closed");
+        return shot && shot->Pixel(240, 180) == kDialogPixel;
+    }));
+}
+
+TEST_F(X11DisplayTest, TellsTheWindowManagerHowEachWindowBehaves) {
+    HWND main = MakeWindow(WS_EX_APPWINDOW, WS_POPUP | WS_CAPTION, RECT{50, 50, 250, 200}, nullptr,
+                           "모기 창");
+    HWND owned = MakeWindow(0, WS_POPUP | WS_CAPTION, RECT{60, 60, 200, 160}, main);
+    HWND ownedApp =
+        MakeWindow(WS_EX_APPWINDOW, WS_POPUP | WS_CAPTION, RECT{70, 70, 200, 160}, main);
+    HWND topmost = MakeWindow(WS_EX_TOPMOST, WS_POPUP | WS_CAPTION, RECT{80, 80, 200, 160});
+    for (HWND window : {main, owned, ownedApp, topmost}) {
+        ShowWindow(window, SW_SHOWNA);
+    }
+    ASSERT_TRUE(PumpUntil([&] { return Viewable(main) && Viewable(topmost); }));
+
+    struct Case {
+        HWND window;
+        const char* property;
+        const char* expected;
+        bool present;
+    };
+    const Case cases[] = {
+        {main, "_MOTIF_WM_HINTS", "0x2, 0x0, 0x0", true},
+        {main, "_NET_WM_NAME", "모기 창", true},
+        {main, "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR", false},
+        {owned, "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR", true},
+        {owned, "WM_TRANSIENT_FOR", ("window id # 0x"), true},
+        {ownedApp, "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR", false},
+        {topmost, "_NET_WM_STATE", "_NET_WM_STATE_ABOVE", true},
+        {main, "WM_PROTOCOLS", "WM_DELETE_WINDOW", true},
+    };
+    for (const Case& check : cases) {
+        std::string text = Session().Run("env LC_ALL=C.UTF-8 xprop -id " + Id(check.window) + " " +
+                                         check.property);
+        EXPECT_EQ(text.find(check.expected) != std::string::npos, check.present)
+            << check.property << ": " << text;
+    }
+}
+
+TEST_F(X11DisplayTest, WindowManagerCloseBecomesSystemClose) {
+    HWND dialog = ShowDialog(RECT{100, 80, 340, 240});
+    // What a window manager sends when its close button or key is used.
+    ASSERT_TRUE(SendDeleteWindow(Session().Name(), X11WindowOf(dialog)));
+    ASSERT_TRUE(PumpUntil([&] { return Logs(dialog, WM_SYSCOMMAND, SC_CLOSE); }));
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(dialog); })) << "SC_CLOSE closes by default";
+}
+
+TEST_F(X11DisplayTest, SigtermEndsTheMessageLoop) {
+    HWND dialog = ShowDialog(RECT{100, 80, 340, 240});
+    (void)dialog;
+    std::raise(SIGTERM);
+    MSG message{};
+    auto start = std::chrono::steady_clock::now();
+    while (GetMessageA(&message, nullptr, 0, 0)) {
+        DispatchMessageA(&message);
+        ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    }
+    EXPECT_EQ(message.message, static_cast<UINT>(WM_QUIT));
+    EXPECT_EQ(message.wParam, 0u);
+}
+
+// Runs in a process of its own: it ends the X server under the program.
+TEST(X11DisplayDeathTest, LostServerEndsTheProgramInOrder) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            alarm(20); // a hang is the fault this looks for
+            ASSERT_TRUE(Session().Running());
+            WNDCLASSA windowClass{};
+            windowClass.lpfnWndProc = DefWindowProcA;
+            windowClass.lpszClassName = "X11Lost";
+            RegisterClassA(&windowClass);
+            HWND window = CreateWindowExA(0, "X11Lost", "x", WS_POPUP | WS_VISIBLE, 10, 10, 50, 50,
+                                          nullptr, nullptr, nullptr, nullptr);
+            (void)window;
+            Display().PumpEvents();
+            Session().KillServer();
+            MSG message{};
+            while (GetMessageA(&message, nullptr, 0, 0)) {
+                DispatchMessageA(&message);
+            }
+            std::exit(static_cast<int>(message.wParam) == 1 ? 42 : 3);
+        },
+        testing::ExitedWithCode(42), "connection to the X server was lost");
+}
+
+TEST(X11DisplayDeathTest, NoDisplayIsOneLineAndStatusOne) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            unsetenv("DISPLAY");
+            unsetenv("VELTRANE_DISPLAY");
+            Display();
+            std::exit(0);
+        },
+        testing::ExitedWithCode(1), "^veltrane: no X display[^\n]*\n$");
+}
+
+} // namespace
