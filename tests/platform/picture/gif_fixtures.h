@@ -25,7 +25,7 @@ struct Colour {
     std::uint8_t b;
 };
 
-struct ImageSpec {
+struct ImageLayout {
     int left = 0;
     int top = 0;
     int width = 0;
@@ -37,11 +37,11 @@ struct ImageSpec {
     bool withControl = true;
 };
 
-struct GifSpec {
+struct GifLayout {
     int screenWidth = 8;
     int screenHeight = 8;
     std::vector<Colour> globalTable{{0, 0, 0}, {255, 255, 255}, {0, 0, 255}, {0, 255, 0}};
-    std::vector<ImageSpec> images;
+    std::vector<ImageLayout> images;
 };
 
 inline int Write(GifFileType* gif, const GifByteType* bytes, int count) {
@@ -78,7 +78,7 @@ inline std::vector<int> InterlacedRows(int height) {
     return rows;
 }
 
-inline bool PutImage(GifFileType* gif, const ImageSpec& image) {
+inline bool PutImage(GifFileType* gif, const ImageLayout& image) {
     if (image.withControl || image.transparentIndex >= 0) {
         GraphicsControlBlock control{};
         control.DisposalMode = DISPOSE_DO_NOT;
@@ -118,7 +118,7 @@ inline bool PutImage(GifFileType* gif, const ImageSpec& image) {
     return true;
 }
 
-inline Bytes Encode(const GifSpec& spec) {
+inline Bytes Encode(const GifLayout& layout) {
     Bytes out;
     int error = 0;
     GifFileType* gif = EGifOpen(&out, Write, &error);
@@ -126,11 +126,11 @@ inline Bytes Encode(const GifSpec& spec) {
         return {};
     }
     EGifSetGifVersion(gif, true);
-    ColorMapObject* global = MakeMap(spec.globalTable);
+    ColorMapObject* global = MakeMap(layout.globalTable);
     bool ok =
-        EGifPutScreenDesc(gif, spec.screenWidth, spec.screenHeight, 8, 0, global) != GIF_ERROR;
+        EGifPutScreenDesc(gif, layout.screenWidth, layout.screenHeight, 8, 0, global) != GIF_ERROR;
     GifFreeMapObject(global);
-    for (const ImageSpec& image : spec.images) {
+    for (const ImageLayout& image : layout.images) {
         ok = ok && PutImage(gif, image);
     }
     EGifCloseFile(gif, &error);

@@ -8,8 +8,8 @@
 namespace {
 
 using gif_fixtures::Bytes;
-using gif_fixtures::GifSpec;
-using gif_fixtures::ImageSpec;
+using gif_fixtures::GifLayout;
+using gif_fixtures::ImageLayout;
 
 constexpr COLORREF kYellow = RGB(255, 255, 0);
 constexpr COLORREF kCyan = RGB(0, 255, 255);
@@ -26,8 +26,8 @@ COLORREF ColourOf(char c) {
 
 using Art = std::vector<std::string>;
 
-ImageSpec Image(const std::vector<std::vector<int>>& rows, int transparentIndex = -1) {
-    ImageSpec image;
+ImageLayout Image(const std::vector<std::vector<int>>& rows, int transparentIndex = -1) {
+    ImageLayout image;
     image.height = static_cast<int>(rows.size());
     image.width = static_cast<int>(rows[0].size());
     for (const auto& row : rows) {
@@ -37,12 +37,12 @@ ImageSpec Image(const std::vector<std::vector<int>>& rows, int transparentIndex 
     return image;
 }
 
-Bytes Gif(std::vector<ImageSpec> images, int screenWidth = 8, int screenHeight = 8) {
-    GifSpec spec;
-    spec.screenWidth = screenWidth;
-    spec.screenHeight = screenHeight;
-    spec.images = std::move(images);
-    return gif_fixtures::Encode(spec);
+Bytes Gif(std::vector<ImageLayout> images, int screenWidth = 8, int screenHeight = 8) {
+    GifLayout layout;
+    layout.screenWidth = screenWidth;
+    layout.screenHeight = screenHeight;
+    layout.images = std::move(images);
+    return gif_fixtures::Encode(layout);
 }
 
 // The little picture most render cases use: 3 x 2, white transparent.
@@ -71,15 +71,15 @@ struct DecodeCase {
 };
 
 std::vector<DecodeCase> DecodeCases() {
-    ImageSpec offset = Image({{2, 3, 2}, {3, 2, 3}});
+    ImageLayout offset = Image({{2, 3, 2}, {3, 2, 3}});
     offset.left = 4;
     offset.top = 5;
-    ImageSpec interlaced =
+    ImageLayout interlaced =
         Image({{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 0}, {1, 1}, {2, 2}, {3, 3}, {0, 2}});
     interlaced.interlaced = true;
-    ImageSpec local = Image({{0, 1, 0}, {1, 1, 0}}, 1);
+    ImageLayout local = Image({{0, 1, 0}, {1, 1, 0}}, 1);
     local.localTable = {{255, 255, 0}, {0, 0, 0}};
-    ImageSpec noControl = Image({{1, 0}});
+    ImageLayout noControl = Image({{1, 0}});
     noControl.withControl = false;
     return {
         {"opaque", Gif({Image({{0, 1, 2}, {3, 2, 1}})}), {"KWB", "GBW"}},
