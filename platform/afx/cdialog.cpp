@@ -94,6 +94,10 @@ void CDialog::LoadTemplatePictures() {
             if (HBITMAP bitmap = AfxLoadBitmap(static_cast<UINT>(id))) {
                 m_templatePictures.push_back(bitmap);
                 ::SendMessageA(child, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
+                // A picture control takes the size of its picture, keeping its corner.
+                const SIZE size = ::GetBitmapSize(bitmap);
+                ::SetWindowPos(child, nullptr, 0, 0, size.cx, size.cy,
+                               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
             }
         } else if (HICON icon = AfxLoadIcon(static_cast<UINT>(id))) {
             // Shared icons: nobody destroys them.
