@@ -64,6 +64,7 @@ CDialog::CDialog(const DialogDesc& dialog, CWnd* parent)
 
 CDialog::~CDialog() {
     FreeTemplatePictures();
+    DestroyLoadedMenu();
 }
 
 void CDialog::FreeTemplatePictures() {
@@ -153,7 +154,17 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent) {
     if (!LoadTemplate(dialog)) {
         return FALSE;
     }
+    // A modeless dialog's menu bar lives as long as the dialog object.
+    DestroyLoadedMenu();
+    m_loadedMenu = dialog.menu;
     return CreateIndirect(dialog, parent);
+}
+
+void CDialog::DestroyLoadedMenu() {
+    if (m_loadedMenu && ::IsMenu(m_loadedMenu)) {
+        ::DestroyMenu(m_loadedMenu);
+    }
+    m_loadedMenu = nullptr;
 }
 
 BOOL CDialog::CreateIndirect(const DialogDesc& dialog, CWnd* parent) {

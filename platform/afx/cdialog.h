@@ -50,8 +50,10 @@ private:
     // resource, "#148") their pictures; the bitmaps are the dialog object's.
     void LoadTemplatePictures();
     void FreeTemplatePictures();
+    void DestroyLoadedMenu();
 
     std::vector<HBITMAP> m_templatePictures;
+    HMENU m_loadedMenu = nullptr;
 };
 
 // The dialog procedure of every CDialog: it makes the window the object's at WM_INITDIALOG.
