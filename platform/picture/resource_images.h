@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/system_resource_ids.h"
 #include "platform/base/win_types.h"
 
 // Icons, cursors and bitmaps from the program's resources (icon and cursor files as the
@@ -11,13 +12,6 @@
 // Icons and cursors from LoadIconA and LoadCursorA are shared: every call for the same
 // picture gives the same handle, which the caller must not destroy.
 
-inline LPCSTR const IDC_ARROW = MAKEINTRESOURCEA(32512);
-inline LPCSTR const IDC_IBEAM = MAKEINTRESOURCEA(32513);
-inline LPCSTR const IDC_HAND = MAKEINTRESOURCEA(32649);
-
-inline constexpr UINT IMAGE_BITMAP = 0;
-inline constexpr UINT IMAGE_ICON = 1;
-inline constexpr UINT IMAGE_CURSOR = 2;
 inline constexpr UINT LR_DEFAULTCOLOR = 0x0000;
 inline constexpr UINT LR_DEFAULTSIZE = 0x0040;
 inline constexpr UINT LR_SHARED = 0x8000;
