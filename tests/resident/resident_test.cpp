@@ -162,6 +162,9 @@ TEST_F(ResidentTest, StartUpMakesAHiddenFrameAndAddsTheIconWithItsTip) {
     EXPECT_TRUE(m_frame->m_view.GetExStyle() & WS_EX_CLIENTEDGE);
     EXPECT_FALSE(m_frame->m_view.GetStyle() & WS_BORDER);
     EXPECT_FALSE(m_frame->GetExStyle() & WS_EX_CLIENTEDGE);
+    // Made without a name, the application is called by its title string.
+    m_app.TakeTitleFromResources();
+    EXPECT_STREQ(m_app.m_pszAppName, "1");
 
     const NOTIFYICONDATAA& data = m_app.m_trayData;
     EXPECT_EQ(data.cbSize, 88u);
