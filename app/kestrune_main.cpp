@@ -1,0 +1,10 @@
+// kestrune: an endless sweep of high tones, with a small window and a tray icon.
+#include "app/sweeper_app.h"
+
+int main() {
+    // The application object lives in main rather than as a static, so that it and the
+    // objects it owns (tray icon, tone generator) are gone before the layer's own process-wide
+    // state (the display connection, the handle tables) is torn down.
+    CSweeperApp app;
+    return AfxWinMain();
+}
