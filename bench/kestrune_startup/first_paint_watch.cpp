@@ -2,8 +2,8 @@
 
 #include "platform/display/headless/headless_display.h"
 #include "platform/gdi/surface.h"
-#include "platform/user/message_api.h"
 #include "platform/user/controls/control_api.h"
+#include "platform/user/message_api.h"
 #include "platform/user/messages.h"
 #include "platform/user/position_api.h"
 

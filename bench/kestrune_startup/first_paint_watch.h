@@ -6,8 +6,8 @@
 #include <atomic>
 
 struct WatchPlan {
-    int reportFd = -1;       // one line per figure goes here
-    int sweepSeconds = 20;   // how long the hidden window's sweep is measured
+    int reportFd = -1;              // one line per figure goes here
+    int sweepSeconds = 20;          // how long the hidden window's sweep is measured
     std::atomic<bool> ended{false}; // the program's run is over; stop watching
 };
 

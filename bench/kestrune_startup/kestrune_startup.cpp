@@ -169,8 +169,7 @@ int main(int argc, char** argv) {
         RunFigures figures = RunOnce("/proc/self/exe", run == 0 ? sweepSeconds : 0);
         if (!figures.painted || figures.status != 0) {
             std::fprintf(stderr, "kestrune_startup: run %d %s (exit status %d)\n", run + 1,
-                         figures.painted ? "did not end cleanly" : "never painted",
-                         figures.status);
+                         figures.painted ? "did not end cleanly" : "never painted", figures.status);
             return 1;
         }
         paints.push_back(figures.firstPaintMs);

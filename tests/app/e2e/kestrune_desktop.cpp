@@ -274,8 +274,8 @@ unsigned long KestruneDesktop::FindWindow(const std::string& name,
     unsigned long found = 0;
     m_state->WaitFor(
         [&] {
-            std::string out = m_state->Run("xdotool search --onlyvisible --name " +
-                                           ShellQuoted(RegexOf(name)));
+            std::string out =
+                m_state->Run("xdotool search --onlyvisible --name " + ShellQuoted(RegexOf(name)));
             found = std::strtoul(out.c_str(), nullptr, 10);
             return found != 0;
         },
@@ -323,8 +323,8 @@ void KestruneDesktop::Type(const std::string& text) const {
 }
 
 Surface KestruneDesktop::Screenshot(const std::string& name) const {
-    std::string path = name.empty() ? m_state->dir + "/screen.png"
-                                    : (ArtifactsDir() / (name + ".png")).string();
+    std::string path =
+        name.empty() ? m_state->dir + "/screen.png" : (ArtifactsDir() / (name + ".png")).string();
     m_state->Run("import -window root png24:" + ShellQuoted(path));
     std::optional<Surface> screen = ReadPng(path);
     return screen ? *screen : Surface();

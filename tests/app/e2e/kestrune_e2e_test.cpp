@@ -48,8 +48,8 @@ protected:
 
     // Measures the tone of the 100 ms from `at`: its frequency, and how much of the stretch it is.
     static void ExpectTone(const WavTones& wav, std::size_t at, double frequency) {
-        SCOPED_TRACE(testing::Message() << frequency << " Hz at " << wav.MillisecondsOf(at)
-                                        << " ms");
+        SCOPED_TRACE(testing::Message()
+                     << frequency << " Hz at " << wav.MillisecondsOf(at) << " ms");
         std::size_t length = wav.SamplesIn(100);
         ASSERT_LE(at + length, wav.samples.size());
         EXPECT_GE(wav.ShareAt(frequency, at, length), 0.95);
@@ -87,10 +87,11 @@ TEST_F(KestruneEndToEnd, FirstLaunchDetailsAndRunAtStartup) {
     Surface shot = Desktop().Screenshot("kestrune-collapsed");
 
     // Collapsed: the buttons row, the check box and the notice are inside; the edits are not.
-    EXPECT_TRUE(client->Contains(run.Centre(kClose).first, run.Area(kClose).y + run.Area(kClose).height - 1));
+    EXPECT_TRUE(client->Contains(run.Centre(kClose).first,
+                                 run.Area(kClose).y + run.Area(kClose).height - 1));
     EXPECT_TRUE(client->Contains(run.Centre(kNoticeFrame).first, run.Centre(kNoticeFrame).second));
-    EXPECT_FALSE(collapsed->Contains(run.Centre(kLowerFrequency).first,
-                                     run.Centre(kLowerFrequency).second));
+    EXPECT_FALSE(
+        collapsed->Contains(run.Centre(kLowerFrequency).first, run.Centre(kLowerFrequency).second));
     // Buttons and the group box's frame are drawn over the gradient, not under it.
     EXPECT_LT(CountPixels(shot, run.Area(kStart), kGradientTop), run.Area(kStart).width);
     EXPECT_GT(CountPixels(shot, ScreenRect{client->x, client->y, 20, 2}, kGradientTop), 30);
@@ -129,8 +130,8 @@ TEST_F(KestruneEndToEnd, FirstLaunchDetailsAndRunAtStartup) {
     std::optional<ScreenRect> again = run.WindowRect();
     ASSERT_TRUE(again);
     EXPECT_EQ(again->height, collapsed->height);
-    Surface collapsedButton = Crop(Desktop().Screenshot("kestrune-collapsed-again"),
-                                   run.Area(kDetails));
+    Surface collapsedButton =
+        Crop(Desktop().Screenshot("kestrune-collapsed-again"), run.Area(kDetails));
     // Neither the expanded text nor the template's own: "상세보기 >>" has a space the
     // template's "상세보기>>" lacks.
     EXPECT_FALSE(SamePixels(collapsedButton, expandedButton));
@@ -142,7 +143,8 @@ TEST_F(KestruneEndToEnd, FirstLaunchDetailsAndRunAtStartup) {
     run.ClickControl(kRunAtStartup);
     std::this_thread::sleep_for(500ms);
     EXPECT_TRUE(std::filesystem::exists(run.AutostartEntry()));
-    Surface boxMarked = Crop(Desktop().Screenshot("run-at-startup-marked"), run.Area(kRunAtStartup));
+    Surface boxMarked =
+        Crop(Desktop().Screenshot("run-at-startup-marked"), run.Area(kRunAtStartup));
     EXPECT_FALSE(SamePixels(boxMarked, boxBefore));
     run.ClickControl(kRunAtStartup);
     std::this_thread::sleep_for(500ms);
@@ -151,9 +153,8 @@ TEST_F(KestruneEndToEnd, FirstLaunchDetailsAndRunAtStartup) {
     // Its label flips the mark and leaves the entry alone.
     run.ClickControl(kRunAtStartupLabel);
     std::this_thread::sleep_for(500ms);
-    EXPECT_TRUE(SamePixels(Crop(Desktop().Screenshot("run-at-startup-label"),
-                                run.Area(kRunAtStartup)),
-                           boxMarked));
+    EXPECT_TRUE(SamePixels(
+        Crop(Desktop().Screenshot("run-at-startup-label"), run.Area(kRunAtStartup)), boxMarked));
     EXPECT_FALSE(std::filesystem::exists(run.AutostartEntry()));
 
     Desktop().Key("Escape");
@@ -168,11 +169,12 @@ TEST_F(KestruneEndToEnd, SetTestSoundAndBadNumbers) {
     run.ClickControl(kDetails);
     std::this_thread::sleep_for(500ms);
     ASSERT_TRUE(run.WaitSound(1200));
-    Surface fieldsAtLaunch = Crop(Desktop().Screenshot("set-before"),
-                                  ScreenRect{run.Area(kLowerFrequency).x, run.Area(kLowerFrequency).y,
-                                             run.Area(kUpperFrequency).x + run.Area(kUpperFrequency).width -
-                                                 run.Area(kLowerFrequency).x,
-                                             run.Area(kLowerFrequency).height});
+    Surface fieldsAtLaunch =
+        Crop(Desktop().Screenshot("set-before"),
+             ScreenRect{run.Area(kLowerFrequency).x, run.Area(kLowerFrequency).y,
+                        run.Area(kUpperFrequency).x + run.Area(kUpperFrequency).width -
+                            run.Area(kLowerFrequency).x,
+                        run.Area(kLowerFrequency).height});
 
     run.TypeInto(kLowerFrequency, "20000");
     run.TypeInto(kUpperFrequency, "16000");
@@ -180,11 +182,12 @@ TEST_F(KestruneEndToEnd, SetTestSoundAndBadNumbers) {
     run.ClickControl(kSet);
     std::this_thread::sleep_for(500ms);
     // The fields read 16000 and 20000 again, as at launch.
-    Surface fieldsAfterSet = Crop(Desktop().Screenshot("set-after"),
-                                  ScreenRect{run.Area(kLowerFrequency).x, run.Area(kLowerFrequency).y,
-                                             run.Area(kUpperFrequency).x + run.Area(kUpperFrequency).width -
-                                                 run.Area(kLowerFrequency).x,
-                                             run.Area(kLowerFrequency).height});
+    Surface fieldsAfterSet =
+        Crop(Desktop().Screenshot("set-after"),
+             ScreenRect{run.Area(kLowerFrequency).x, run.Area(kLowerFrequency).y,
+                        run.Area(kUpperFrequency).x + run.Area(kUpperFrequency).width -
+                            run.Area(kLowerFrequency).x,
+                        run.Area(kLowerFrequency).height});
     EXPECT_TRUE(SamePixels(fieldsAfterSet, fieldsAtLaunch));
     EXPECT_EQ(run.Setting("Frequency1"), "16000");
     EXPECT_EQ(run.Setting("Frequency2"), "20000");
@@ -202,8 +205,9 @@ TEST_F(KestruneEndToEnd, SetTestSoundAndBadNumbers) {
             wav.FindTone(1318, beforeTest - std::min(beforeTest, wav.SamplesIn(600)), window,
                          wav.SamplesIn(1), 0.5);
         ASSERT_TRUE(melody);
-        EXPECT_NEAR(wav.MillisecondsOf(wav.ToneLength(1318, *melody, window, wav.SamplesIn(1), 0.5)),
-                    600, 15);
+        EXPECT_NEAR(
+            wav.MillisecondsOf(wav.ToneLength(1318, *melody, window, wav.SamplesIn(1), 0.5)), 600,
+            15);
     }
 
     // Stop Test: the sweep starts again from the fields.
@@ -377,10 +381,10 @@ TEST(KestruneWithoutDisplay, SaysSoAndEnds) {
     KestruneRun run;
     std::filesystem::path log = KestruneDesktop::ArtifactsDir() / "no-display.log";
     std::filesystem::remove(log);
-    std::string command = "env -u DISPLAY -u VELTRANE_DISPLAY XDG_CONFIG_HOME=" +
-                          run.ConfigHome().string() + " VELTRANE_AUDIO=wav:" +
-                          run.WavPath().string() + " " VELTRANE_BIN_DIR "/kestrune >" +
-                          log.string() + " 2>&1";
+    std::string command =
+        "env -u DISPLAY -u VELTRANE_DISPLAY XDG_CONFIG_HOME=" + run.ConfigHome().string() +
+        " VELTRANE_AUDIO=wav:" + run.WavPath().string() + " " VELTRANE_BIN_DIR "/kestrune >" +
+        log.string() + " 2>&1";
     int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);

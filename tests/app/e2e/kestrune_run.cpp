@@ -54,8 +54,7 @@ std::vector<std::string> RunEnvironment(const std::filesystem::path& config,
                                         const std::filesystem::path& wav) {
     std::vector<std::string> env{"XDG_CONFIG_HOME=" + config.string(),
                                  "XDG_RUNTIME_DIR=" + runtime.string(),
-                                 "VELTRANE_AUDIO=wav:" + wav.string(),
-                                 "VELTRANE_DISPLAY=x11"};
+                                 "VELTRANE_AUDIO=wav:" + wav.string(), "VELTRANE_DISPLAY=x11"};
     for (const char* kept : {"HOME", "PATH", "LANG", "ASAN_OPTIONS", "UBSAN_OPTIONS",
                              "TSAN_OPTIONS", "LSAN_OPTIONS"}) {
         if (const char* value = std::getenv(kept)) {

@@ -37,8 +37,8 @@ struct WavTones {
     // How far, from `begin`, the stretches of `window` samples starting there stay at least
     // `share` this frequency. Found from the first such stretch with the same share, it is the
     // tone's length to within a fraction of the window.
-    std::size_t ToneLength(double frequency, std::size_t begin, std::size_t window,
-                           std::size_t hop, double share = 0.5) const;
+    std::size_t ToneLength(double frequency, std::size_t begin, std::size_t window, std::size_t hop,
+                           double share = 0.5) const;
     // The largest magnitude over [begin, end).
     int Peak(std::size_t begin, std::size_t end) const;
 };
