@@ -358,7 +358,7 @@ TEST_P(KestruneWayOut, EndsInOrder) {
     ASSERT_EQ(wav.samples.size(), whole.samples.size());
     std::size_t end = wav.samples.size();
     EXPECT_GT(wav.Peak(end - wav.SamplesIn(200), end - wav.SamplesIn(20)), 4000);
-    EXPECT_LT(wav.Peak(end - wav.SamplesIn(0.5), end), 200);
+    EXPECT_LT(wav.Peak(end - wav.SamplesIn(0.25), end), 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(, KestruneWayOut,
