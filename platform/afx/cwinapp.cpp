@@ -1,5 +1,6 @@
 #include "platform/afx/cwinapp.h"
 
+#include "platform/afx/cmenu.h"
 #include "platform/afx/cwnd.h"
 #include "platform/base/module_path.h"
 #include "platform/user/dialogs/message_box.h"
@@ -66,6 +67,7 @@ BOOL CWinApp::PreTranslateMessage(MSG* message) {
 
 BOOL CWinApp::OnIdle(LONG) {
     CWnd::DeleteTempMap();
+    CMenu::DeleteTempMap();
     CDC::DeleteTempMap();
     return FALSE;
 }

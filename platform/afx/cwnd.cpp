@@ -1,5 +1,7 @@
 #include "platform/afx/cwnd.h"
 
+#include "platform/afx/afx_resource_loaders.h"
+
 #include <atomic>
 #include <map>
 #include <memory>
@@ -76,7 +78,8 @@ void AfxSetPopupItems(AfxPopupItems* items) {
 }
 
 AfxPopupItems* AfxGetPopupItems() {
-    return g_popupItems.load();
+    AfxPopupItems* items = g_popupItems.load();
+    return items ? items : &AfxMenuPopupItems();
 }
 
 CWnd::~CWnd() {
