@@ -2,7 +2,9 @@
 
 #include "app/sweeper_dialog.h"
 #include "platform/audio/tone_sink_factory.h"
+#include "platform/base/error_codes.h"
 #include "platform/base/handles.h"
+#include "platform/base/last_error.h"
 #include "platform/shell/named_semaphore.h"
 #include "platform/user/input_api.h"
 #include "platform/user/position_api.h"

@@ -25,7 +25,7 @@ struct Search {
     HWND found = nullptr;
 };
 
-BOOL CALLBACK LookAtWindow(HWND window, LPARAM data) {
+BOOL LookAtWindow(HWND window, LPARAM data) {
     auto* search = reinterpret_cast<Search*>(data);
     if (!IsWindowVisible(window)) {
         return TRUE;
