@@ -57,21 +57,22 @@ protected:
                     frequency, 1.0);
     }
 
-    // The first tone of a sweep restarted at 16000 Hz, searched from `from`; then the next.
-    static void ExpectSweepRestart(const KestruneRun& run, std::size_t from) {
-        ASSERT_TRUE(run.WaitSound(0, 0s));
+    // The sweep restarted at 16000 Hz by a click at sample `clickedAt` (the file's length just
+    // before it): its first tone within 800 ms of the click, then the next one.
+    static void ExpectSweepRestart(const KestruneRun& run, std::size_t clickedAt) {
         WavTones wav = run.Sound();
-        std::size_t window = wav.SamplesIn(100);
-        // Wait until a second of sound after `from` is there.
-        for (int i = 0; i < 50 && wav.samples.size() < from + wav.SamplesIn(1200); ++i) {
+        for (int i = 0; i < 50 && wav.samples.size() < clickedAt + wav.SamplesIn(1700); ++i) {
             std::this_thread::sleep_for(100ms);
             wav = run.Sound();
         }
+        std::size_t from = clickedAt - std::min(clickedAt, wav.SamplesIn(100));
         std::optional<std::size_t> restart =
-            wav.FindTone(16000, from, window, wav.SamplesIn(5), 0.95);
+            wav.FindTone(16000, from, wav.SamplesIn(100), wav.SamplesIn(5), 0.95);
         ASSERT_TRUE(restart) << "no 16000 Hz tone after " << wav.MillisecondsOf(from) << " ms";
-        EXPECT_LT(wav.MillisecondsOf(*restart - from), 800);
-        ExpectTone(wav, *restart + wav.SamplesIn(450), 16010);
+        EXPECT_LT(wav.MillisecondsOf(*restart - from), 900);
+        // The window found may begin up to a fifth of itself before the tone.
+        ExpectTone(wav, *restart + wav.SamplesIn(150), 16000);
+        ExpectTone(wav, *restart + wav.SamplesIn(560), 16010);
     }
 };
 
@@ -191,8 +192,8 @@ TEST_F(KestruneEndToEnd, SetTestSoundAndBadNumbers) {
     EXPECT_TRUE(SamePixels(fieldsAfterSet, fieldsAtLaunch));
     EXPECT_EQ(run.Setting("Frequency1"), "16000");
     EXPECT_EQ(run.Setting("Frequency2"), "20000");
-    // The launch's own first tone is not the restart.
-    ExpectSweepRestart(run, std::max(beforeSet, run.Sound().SamplesIn(600)));
+    // The sweep has moved on from 16000 Hz by now, so the next 16000 Hz tone is the restart.
+    ExpectSweepRestart(run, beforeSet);
 
     // Test Sound: the melody opens with 1318 Hz for 600 ms.
     std::size_t beforeTest = run.SoundLength();
@@ -213,7 +214,7 @@ TEST_F(KestruneEndToEnd, SetTestSoundAndBadNumbers) {
     // Stop Test: the sweep starts again from the fields.
     std::size_t beforeStopTest = run.SoundLength();
     run.ClickControl(kStopTest);
-    ExpectSweepRestart(run, beforeStopTest - std::min(beforeStopTest, run.Sound().SamplesIn(600)));
+    ExpectSweepRestart(run, beforeStopTest);
 
     // Letters: the digits-only field takes none of them, and the empty field is refused.
     run.TypeInto(kLowerFrequency, "abc");
