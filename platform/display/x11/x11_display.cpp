@@ -204,9 +204,15 @@ void X11Display::ShowSurface(HWND window, bool visible) {
         return;
     }
     state->shown = visible;
+    bool wasIconic = state->iconified;
     state->iconified = false;
     if (visible) {
         XMapRaised(m_x.Get(), state->xwindow);
+        if (wasIconic && !state->popup) {
+            // Managers deiconify on a map request, but activation is the request every
+            // EWMH manager honours for an iconic window.
+            RequestActivation(m_x, state->xwindow, CurrentTime);
+        }
     } else if (state->popup) {
         XUnmapWindow(m_x.Get(), state->xwindow);
     } else {
@@ -228,6 +234,7 @@ void X11Display::MinimizeSurface(HWND window) {
         XUnmapWindow(m_x.Get(), state->xwindow);
     } else {
         state->iconified = true;
+        state->iconicUnmapped = false;
         XIconifyWindow(m_x.Get(), state->xwindow, m_x.Screen());
     }
     XFlush(m_x.Get());

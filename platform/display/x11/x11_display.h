@@ -59,6 +59,9 @@ private:
         bool popup = false;
         bool shown = false;
         bool iconified = false;
+        // The window manager has taken an iconified window off the screen; only a map after
+        // that is a restore (an earlier map notice may still be on its way).
+        bool iconicUnmapped = false;
         std::string title;
         bool shaped = false;
         std::vector<RECT> shape;

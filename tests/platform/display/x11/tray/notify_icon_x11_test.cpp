@@ -10,11 +10,11 @@
 #include "platform/user/display_driver.h"
 #include "user_test_support.h"
 
-// The test desktop names Xlib's connection type as Xlib does; here it must not meet the
-// layer's Display().
+// Xlib names its connection type Display; here it must not meet the layer's Display().
 #define Display XDisplay
-#include "test_desktop.h"
+#include <X11/Xlib.h>
 #undef Display
+#include "tests/support/test_desktop.h"
 
 #include <atomic>
 #include <chrono>
