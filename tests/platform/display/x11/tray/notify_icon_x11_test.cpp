@@ -36,11 +36,11 @@ constexpr UINT kId = 149;
 class X11NotifyIcon : public WindowTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_desktop.StartServer()) << "no Xvfb";
+        ASSERT_TRUE(m_desktop.Start()) << m_desktop.Error();
         m_x = m_desktop.GetDisplay();
         setenv("VELTRANE_DISPLAY", "x11", 1);
         setenv("DISPLAY", m_desktop.DisplayName().c_str(), 1);
-        setenv("DBUS_SESSION_BUS_ADDRESS", "", 1);
+        setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/veltrane-bus", 1);
         unsetenv("XDG_RUNTIME_DIR");
         // The layer's display is made now, on the test desktop; the window tests' set-up
         // would ask for the headless one.
