@@ -79,6 +79,9 @@ X11Display::~X11Display() {
         }
         m_cursors.reset();
         m_tray.reset();
+        if (m_timeWindow != 0) {
+            XDestroyWindow(m_x.Get(), m_timeWindow);
+        }
         if (m_gc != nullptr) {
             XFreeGC(m_x.Get(), m_gc);
         }
@@ -152,6 +155,12 @@ bool X11Display::CreateSurface(HWND window, const SurfaceDesc& desc) {
         role.transientFor = owner->xwindow;
     }
     ApplyWindowManagerHints(m_x, xwindow, role, rect.left, rect.top, width, height);
+    if (!role.popup) {
+        // Other processes of ours find their peers' windows by this mark.
+        long pid = static_cast<long>(getpid());
+        XChangeProperty(m_x.Get(), xwindow, m_x.Atoms().veltraneWindow, XA_CARDINAL, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
+    }
     SetWindowTitle(m_x, xwindow, desc.title);
     SurfaceState& state = m_surfaces[window];
     state.xwindow = xwindow;

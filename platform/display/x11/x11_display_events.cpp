@@ -193,6 +193,10 @@ void X11Display::TranslateClientMessage(const XClientMessageEvent& event,
         return;
     }
     const X11Atoms& atoms = m_x.Atoms();
+    if (event.message_type == atoms.veltraneCommand && event.format == 32) {
+        TranslateForeignRequest(window, event, calls);
+        return;
+    }
     if (event.message_type == atoms.wmProtocols &&
         static_cast<Atom>(event.data.l[0]) == atoms.wmDeleteWindow) {
         calls.push_back([window] { PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0); });

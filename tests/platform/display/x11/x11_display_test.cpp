@@ -14,6 +14,7 @@
 #include "x_client.h"
 #include "x_session.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -391,6 +392,113 @@ TEST_F(X11DisplayTest, SigtermEndsTheMessageLoop) {
     }
     EXPECT_EQ(message.message, static_cast<UINT>(WM_QUIT));
     EXPECT_EQ(message.wParam, 0u);
+}
+
+// The window manager's active window, as any desktop tool sees it.
+unsigned long ActiveXWindow() {
+    std::smatch match;
+    std::string text = Session().Run({"xprop", "-root", "_NET_ACTIVE_WINDOW"});
+    if (std::regex_search(text, match, std::regex("window id # (0x[0-9a-f]+)"))) {
+        return std::stoul(match[1], nullptr, 16);
+    }
+    return 0;
+}
+
+unsigned long PeerWindow(const std::string& title) {
+    std::vector<unsigned long> found = Session().FindWindows(WindowSearch::Name, "^" + title + "$");
+    return found.empty() ? 0 : found.front();
+}
+
+// What a second copy of a program does at start: walk the top-level windows in Z order for
+// the first one carrying the mark, restore it and bring it and its last popup forward.
+HWND ActivateMarkedWindow(const char* mark) {
+    HWND found = nullptr;
+    for (HWND window = GetWindow(GetDesktopWindow(), GW_CHILD);
+         window != nullptr && IsWindow(window); window = GetWindow(window, GW_HWNDNEXT)) {
+        if (GetPropA(window, mark) != nullptr) {
+            found = window;
+            break;
+        }
+    }
+    if (found != nullptr) {
+        ShowWindow(found, SW_RESTORE);
+        SetForegroundWindow(found);
+        SetForegroundWindow(GetLastActivePopup(found));
+    }
+    return found;
+}
+
+BOOL CollectWindow(HWND window, LPARAM list) {
+    reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+    return TRUE;
+}
+
+TEST_F(X11DisplayTest, SecondProcessFindsTheFirstByItsPropertyAndRestoresIt) {
+    HWND own = ShowDialog(RECT{20, 20, 200, 120});
+    CTestProcess* peer = Session().Spawn({VELTRANE_WINDOW_PEER, "X11PeerMark"});
+    ASSERT_NE(peer, nullptr);
+    unsigned long peerMain = 0;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            peerMain = PeerWindow("Peer main");
+            return peerMain != 0 &&
+                   Session().Run({"cat", Session().LogOf(VELTRANE_WINDOW_PEER)}).find("ready") !=
+                       std::string::npos;
+        },
+        20000))
+        << Session().Run({"cat", Session().LogOf(VELTRANE_WINDOW_PEER)});
+    EXPECT_EQ(Session().Run({"xwininfo", "-id", std::to_string(peerMain)}).find("IsViewable"),
+              std::string::npos)
+        << "the first copy hides its window";
+
+    std::vector<HWND> all;
+    EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&all));
+    EXPECT_NE(std::find(all.begin(), all.end(), own), all.end());
+    EXPECT_GE(all.size(), 2u) << "the other process's window is enumerated too";
+
+    // Property names are matched without regard to case, as in the program itself.
+    HWND found = ActivateMarkedWindow("x11peermark");
+    ASSERT_NE(found, nullptr);
+    EXPECT_NE(found, own);
+    EXPECT_TRUE(IsWindow(found));
+    EXPECT_EQ(GetPropA(found, "X11PeerMark"), reinterpret_cast<HANDLE>(1234));
+    EXPECT_EQ(GetPropA(found, "NoSuchMark"), nullptr);
+    EXPECT_EQ(GetWindow(found, GW_CHILD), nullptr);
+
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            return Session()
+                           .Run({"xwininfo", "-id", std::to_string(peerMain)})
+                           .find("IsViewable") != std::string::npos &&
+                   ActiveXWindow() == peerMain;
+        },
+        20000))
+        << "active: " << ActiveXWindow() << ", peer: " << peerMain;
+    Session().Screenshot("x11/peer_restored");
+
+    peer->Kill();
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(found); })) << "gone with its process";
+}
+
+TEST_F(X11DisplayTest, SecondProcessBringsTheFirstOnesPopupForward) {
+    CTestProcess* peer = Session().Spawn({VELTRANE_WINDOW_PEER, "X11PeerMark", "popup"});
+    ASSERT_NE(peer, nullptr);
+    unsigned long peerPopup = 0;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            peerPopup = PeerWindow("Peer popup");
+            return peerPopup != 0 && ActiveXWindow() == peerPopup;
+        },
+        20000));
+    // Another window takes the foreground from it.
+    HWND own = ShowDialog(RECT{20, 20, 200, 120});
+    SetForegroundWindow(own);
+    ASSERT_TRUE(PumpUntil([&] { return ActiveXWindow() == X11WindowOf(own); }, 20000));
+
+    ASSERT_NE(ActivateMarkedWindow("X11PeerMark"), nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return ActiveXWindow() == peerPopup; }, 20000))
+        << "active: " << ActiveXWindow() << ", popup: " << peerPopup;
+    Session().Screenshot("x11/peer_popup_forward");
 }
 
 // Runs in a process of its own: it ends the X server under the program.
