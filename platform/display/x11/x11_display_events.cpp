@@ -72,6 +72,16 @@ void X11Display::PumpEvents() {
 }
 
 void X11Display::TranslateLocked(const XEvent& event, std::vector<LayerCall>& calls) {
+    if (m_tray) {
+        std::vector<RawInputEvent> trayInput;
+        bool taken = m_tray->HandleEvent(event, trayInput);
+        for (const RawInputEvent& input : trayInput) {
+            Deliver(calls, input);
+        }
+        if (taken) {
+            return;
+        }
+    }
     RawInputEvent::Button button{};
     switch (event.type) {
     case MotionNotify:
@@ -122,12 +132,19 @@ void X11Display::TranslateLocked(const XEvent& event, std::vector<LayerCall>& ca
     case MapNotify:
         if (HWND window = OwnerOf(event.xmap.window)) {
             SurfaceState& state = m_surfaces[window];
-            if (state.iconified) {
+            if (state.iconified && state.iconicUnmapped) {
                 // Restored by the user through the window manager (a taskbar, a pager).
                 state.iconified = false;
+                state.iconicUnmapped = false;
                 state.shown = true;
                 calls.push_back([window] { PostMessageA(window, WM_SYSCOMMAND, SC_RESTORE, 0); });
             }
+        }
+        break;
+    case UnmapNotify:
+        if (HWND window = OwnerOf(event.xunmap.window)) {
+            SurfaceState& state = m_surfaces[window];
+            state.iconicUnmapped = state.iconicUnmapped || state.iconified;
         }
         break;
     case ClientMessage:
