@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/system_resource_ids.h"
 #include "platform/base/win_types.h"
 
 // Icons, cursors and bitmaps from the program's resources (icon and cursor files as the
@@ -13,13 +14,6 @@
 // LoadCursorA is the window layer's (platform/user/input_api.h), where system cursors carry
 // their id as the handle; a program's own cursors come from LoadImageA with IMAGE_CURSOR.
 
-inline LPCSTR const IDC_ARROW = MAKEINTRESOURCEA(32512);
-inline LPCSTR const IDC_IBEAM = MAKEINTRESOURCEA(32513);
-inline LPCSTR const IDC_HAND = MAKEINTRESOURCEA(32649);
-
-inline constexpr UINT IMAGE_BITMAP = 0;
-inline constexpr UINT IMAGE_ICON = 1;
-inline constexpr UINT IMAGE_CURSOR = 2;
 inline constexpr UINT LR_DEFAULTCOLOR = 0x0000;
 inline constexpr UINT LR_DEFAULTSIZE = 0x0040;
 inline constexpr UINT LR_SHARED = 0x8000;
