@@ -1,5 +1,6 @@
 #include "platform/afx/cwinapp.h"
 
+#include "platform/afx/cmenu.h"
 #include "platform/afx/cwnd.h"
 #include "platform/base/module_path.h"
 #include "platform/base/resource.h"
@@ -78,6 +79,7 @@ BOOL CWinApp::PreTranslateMessage(MSG* message) {
 
 BOOL CWinApp::OnIdle(LONG) {
     CWnd::DeleteTempMap();
+    CMenu::DeleteTempMap();
     CDC::DeleteTempMap();
     return FALSE;
 }

@@ -1,5 +1,6 @@
 #include "platform/afx/cwnd.h"
 
+#include "platform/afx/afx_resource_loaders.h"
 #include "platform/afx/afx_wnd_class.h"
 #include "platform/afx/cwnd_creation.h"
 
@@ -79,7 +80,8 @@ void AfxSetPopupItems(AfxPopupItems* items) {
 }
 
 AfxPopupItems* AfxGetPopupItems() {
-    return g_popupItems.load();
+    AfxPopupItems* items = g_popupItems.load();
+    return items ? items : &AfxMenuPopupItems();
 }
 
 CWnd::~CWnd() {
