@@ -310,6 +310,21 @@ TEST_F(ResidentTest, ExitInstanceTakesTheIconAway) {
     EXPECT_EQ(m_app.m_trayData.uFlags, 0u);
 }
 
+// An orderly end (what the display makes of SIGTERM) asked for while the About box is open:
+// the box goes, the message loop ends, and ExitInstance takes the icon away.
+TEST_F(ResidentTest, QuitWhileTheAboutBoxIsOpenEndsThroughExitInstance) {
+    HWND box = nullptr;
+    AboutWatch watch({[&](HWND about) {
+        box = about;
+        PostQuitMessage(0);
+    }});
+    ASSERT_TRUE(Screen().SendTrayMouse(m_frame->m_hWnd, kIconId, WM_RBUTTONDOWN));
+    EXPECT_EQ(m_app.Run(), 0);
+    EXPECT_NE(box, nullptr);
+    EXPECT_FALSE(IsWindow(box));
+    EXPECT_FALSE(IconPresent());
+}
+
 using ResidentDeathTest = ResidentTest;
 
 TEST_F(ResidentDeathTest, ExitEndsTheProcessWithStatusZeroLeavingTheIcon) {
