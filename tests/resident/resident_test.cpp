@@ -1,6 +1,7 @@
 // tarvello's classes on the headless display: the hidden frame, the icon, the About box it
 // opens and the box's buttons.
 #include "../platform/registry/scratch_config.h"
+#include "platform/afx/afx_resource_handle.h"
 #include "platform/base/error_codes.h"
 #include "platform/base/module_path.h"
 #include "platform/display/headless/headless_display.h"
@@ -323,6 +324,21 @@ TEST_F(ResidentTest, QuitWhileTheAboutBoxIsOpenEndsThroughExitInstance) {
     EXPECT_NE(box, nullptr);
     EXPECT_FALSE(IsWindow(box));
     EXPECT_FALSE(IconPresent());
+}
+
+// Without its resources the frame cannot be made: start-up ends with FALSE, with no main
+// window left to use and no icon.
+TEST(ResidentStartTest, AFrameThatCannotBeMadeEndsStartUp) {
+    setenv("VELTRANE_DISPLAY", "headless", 1);
+    std::size_t iconsBefore = Screen().TrayIcons().size();
+    AfxSetResourceHandle(reinterpret_cast<HINSTANCE>(static_cast<UINT_PTR>(0x5150)));
+    CResidentApp app;
+    BOOL started = app.InitInstance();
+    AfxSetResourceHandle(nullptr);
+    EXPECT_FALSE(started);
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+    EXPECT_EQ(Screen().TrayIcons().size(), iconsBefore);
+    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 using ResidentDeathTest = ResidentTest;
