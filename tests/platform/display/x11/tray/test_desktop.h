@@ -43,6 +43,8 @@ public:
     bool StartTray(bool ownVisual = true);
     void KillTray();
     Display* GetDisplay() const { return m_display; }
+    // The server's name, as DISPLAY takes it (":12").
+    const std::string& DisplayName() const { return m_displayName; }
     Window TrayOwner() const;
     // Moves the pointer to x, y on the screen and clicks button count times. The server takes
     // the move before the clicks; no waiting for the move, which never ends when the pointer
