@@ -206,6 +206,25 @@ TEST_F(ResidentTest, ButtonDownsOpenTheAboutBoxAndOtherMouseMessagesDoNot) {
     }
 }
 
+TEST_F(ResidentTest, ClicksAndADoubleClickOnTheIconEachOpenOneAboutBox) {
+    using Button = RawInputEvent::Button;
+    struct Case {
+        const char* name;
+        bool doubleClick;
+        Button button;
+    };
+    for (const Case& c :
+         {Case{"left click", false, Button::Left}, Case{"right click", false, Button::Right},
+          Case{"double-click", true, Button::Left}}) {
+        SCOPED_TRACE(c.name);
+        AboutWatch watch({Ok});
+        ASSERT_TRUE(c.doubleClick ? Screen().DoubleClickTrayIcon(m_frame->m_hWnd, kIconId, c.button)
+                                  : Screen().ClickTrayIcon(m_frame->m_hWnd, kIconId, c.button));
+        watch.Run();
+        EXPECT_EQ(watch.m_opened, 1);
+    }
+}
+
 TEST_F(ResidentTest, OkAndEscapeCloseTheBoxAndTheProgramGoesOn) {
     for (bool escape : {false, true}) {
         SCOPED_TRACE(escape ? "Escape" : "OK");
