@@ -1,5 +1,6 @@
 #include "platform/afx/cstring.h"
 
+#include "platform/afx/afx_resource_loaders.h"
 #include "platform/afx/cwinapp.h"
 
 #include <atomic>
@@ -39,7 +40,7 @@ void CString::Format(LPCSTR format, ...) {
 BOOL CString::LoadString(UINT id) {
     AfxStringLoader loader = g_stringLoader.load();
     std::string text;
-    if (!loader || !loader(AfxGetResourceHandle(), id, text)) {
+    if (!(loader ? loader : AfxLoadStringResource)(AfxGetResourceHandle(), id, text)) {
         return FALSE;
     }
     m_text = std::move(text);

@@ -57,7 +57,7 @@ public:
     // printf formatting; a format that cannot be applied leaves the string empty.
     void Format(LPCSTR format, ...);
     // The string resource `id` of the program's resources; FALSE (string unchanged) when there
-    // is none or no string loader has been installed.
+    // is none.
     BOOL LoadString(UINT id);
 
     CString Left(int count) const;
@@ -78,7 +78,7 @@ private:
     std::string m_text;
 };
 
-// How CString::LoadString finds strings: installed by whoever reads the program's string
-// tables. Returns false when the string does not exist.
+// How CString::LoadString finds strings; without one installed, in the module's string
+// table. Returns false when the string does not exist.
 using AfxStringLoader = bool (*)(HINSTANCE module, UINT id, std::string& out);
 void AfxSetStringLoader(AfxStringLoader loader);

@@ -1,7 +1,9 @@
 #include "platform/afx/cwinapp.h"
 
+#include "platform/afx/cmenu.h"
 #include "platform/afx/cwnd.h"
 #include "platform/base/module_path.h"
+#include "platform/base/resource.h"
 #include "platform/user/dialogs/message_box.h"
 
 #include <atomic>
@@ -37,6 +39,7 @@ const CRuntimeClass* CWinApp::GetRuntimeClass() const {
 
 CWinApp::CWinApp(LPCSTR appName) {
     m_exeName = ExecutableBaseName();
+    m_namedByProgram = appName != nullptr;
     m_appName = appName ? appName : m_exeName;
     m_pszAppName = m_appName.c_str();
     m_pszExeName = m_exeName.c_str();
@@ -47,6 +50,16 @@ CWinApp::CWinApp(LPCSTR appName) {
 CWinApp::~CWinApp() {
     CWinApp* self = this;
     g_app.compare_exchange_strong(self, nullptr);
+}
+
+void CWinApp::TakeTitleFromResources() {
+    constexpr UINT kAppTitle = 0xE000;
+    char title[256] = {};
+    if (!m_namedByProgram &&
+        LoadStringA(AfxGetResourceHandle(), kAppTitle, title, sizeof title) > 0) {
+        m_appName = title;
+        m_pszAppName = m_appName.c_str();
+    }
 }
 
 void CWinApp::SetRegistryKey(LPCSTR key) {
@@ -66,6 +79,7 @@ BOOL CWinApp::PreTranslateMessage(MSG* message) {
 
 BOOL CWinApp::OnIdle(LONG) {
     CWnd::DeleteTempMap();
+    CMenu::DeleteTempMap();
     CDC::DeleteTempMap();
     return FALSE;
 }
@@ -121,6 +135,7 @@ int AfxWinMain() {
     if (!app) {
         return -1;
     }
+    app->TakeTitleFromResources();
     if (!app->InitInstance()) {
         // A dialog program ends here: its main window ran modally inside InitInstance.
         return app->ExitInstance();

@@ -36,7 +36,13 @@ public:
     BOOL Enable3dControlsStatic() { return TRUE; }
     BOOL Enable3dControls() { return TRUE; }
 
+    // A program that gave no name is called by its title string (AFX_IDS_APP_TITLE, 57344)
+    // when its resources have one; AfxWinMain asks before InitInstance, once the resources
+    // are there to read.
+    void TakeTitleFromResources();
+
 private:
+    bool m_namedByProgram = false;
     std::string m_appName;
     std::string m_exeName;
     std::string m_registryKey;

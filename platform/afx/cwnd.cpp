@@ -1,5 +1,9 @@
 #include "platform/afx/cwnd.h"
 
+#include "platform/afx/afx_resource_loaders.h"
+#include "platform/afx/afx_wnd_class.h"
+#include "platform/afx/cwnd_creation.h"
+
 #include <atomic>
 #include <map>
 #include <memory>
@@ -76,7 +80,8 @@ void AfxSetPopupItems(AfxPopupItems* items) {
 }
 
 AfxPopupItems* AfxGetPopupItems() {
-    return g_popupItems.load();
+    AfxPopupItems* items = g_popupItems.load();
+    return items ? items : &AfxMenuPopupItems();
 }
 
 CWnd::~CWnd() {
@@ -179,8 +184,12 @@ HWND CWnd::UnsubclassWindow() {
     return Detach();
 }
 
-BOOL CWnd::PreCreateWindow(CREATESTRUCTA&) {
-    return TRUE;
+BOOL CWnd::PreCreateWindow(CREATESTRUCTA& create) {
+    if (!create.lpszClass) {
+        // A window of no particular class: a plain one that double-clicks reach.
+        create.lpszClass = AfxRegisterWndClass(CS_DBLCLKS);
+    }
+    return create.lpszClass != nullptr;
 }
 
 BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
@@ -198,16 +207,32 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     create.hMenu = menuOrId;
     create.lpCreateParams = param;
     if (!PreCreateWindow(create)) {
+        PostNcDestroy();
         return FALSE;
     }
     RegisterStandardControls();
     // The window shows only once it is ours, so that its first paint comes through the map.
     DWORD visible = static_cast<DWORD>(create.style) & WS_VISIBLE;
-    HWND window = CreateWindowExA(create.dwExStyle, create.lpszClass, create.lpszName,
-                                  static_cast<DWORD>(create.style) & ~WS_VISIBLE, create.x,
-                                  create.y, create.cx, create.cy, create.hwndParent, create.hMenu,
-                                  nullptr, create.lpCreateParams);
-    if (!window || !SubclassWindow(window)) {
+    HWND window = nullptr;
+    bool taken = false;
+    {
+        AfxCreationScope scope(this);
+        window = CreateWindowExA(create.dwExStyle, create.lpszClass, create.lpszName,
+                                 static_cast<DWORD>(create.style) & ~WS_VISIBLE, create.x, create.y,
+                                 create.cx, create.cy, create.hwndParent, create.hMenu, nullptr,
+                                 create.lpCreateParams);
+        taken = scope.Taken();
+    }
+    if (!window) {
+        // A window refused during creation took its object's ending with it (an object that
+        // deletes itself with its window is gone now); one that never came to be ends the
+        // object the same way here.
+        if (!taken) {
+            PostNcDestroy();
+        }
+        return FALSE;
+    }
+    if (FromHandlePermanent(window) != this && !SubclassWindow(window)) {
         return FALSE;
     }
     if (visible) {

@@ -19,6 +19,8 @@
 #include "platform/user/position_api.h"
 #include "platform/user/window_api.h"
 
+class CMenu;
+
 class CWnd : public CCmdTarget {
     DECLARE_DYNCREATE(CWnd)
 public:
@@ -114,6 +116,9 @@ public:
     void SetFont(CFont* font, BOOL redraw = TRUE);
     CFont* GetFont() const;
     HICON SetIcon(HICON icon, BOOL big);
+    // Temporary wrappers (CMenu::FromHandle) of the window's system menu and menu bar.
+    CMenu* GetSystemMenu(BOOL revert) const;
+    CMenu* GetMenu() const;
     BOOL SetProp(LPCSTR name, HANDLE value);
     HANDLE GetProp(LPCSTR name) const;
     CDC* GetDC();
@@ -157,8 +162,8 @@ LRESULT AfxWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // The message being handled on this thread (for Default and reflection).
 const MSG* AfxGetCurrentMessage();
 
-// How the update pass reaches a popup's items; installed by the menu layer. Without one, the
-// pass does nothing.
+// How the update pass reaches a popup's items: the menu layer's menus unless another reader
+// was installed (null puts the menu layer's back).
 struct AfxPopupItems {
     virtual ~AfxPopupItems() = default;
     // The command ids of the popup's items in order (0 for separators and sub-popups).

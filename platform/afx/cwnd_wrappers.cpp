@@ -1,3 +1,4 @@
+#include "platform/afx/cmenu.h"
 #include "platform/afx/cwinapp.h"
 #include "platform/afx/cwindow_dc.h"
 #include "platform/afx/cwnd.h"
@@ -228,6 +229,14 @@ CFont* CWnd::GetFont() const {
 HICON CWnd::SetIcon(HICON icon, BOOL big) {
     return reinterpret_cast<HICON>(
         SendMessage(WM_SETICON, big ? 1 : 0, reinterpret_cast<LPARAM>(icon)));
+}
+
+CMenu* CWnd::GetSystemMenu(BOOL revert) const {
+    return CMenu::FromHandle(::GetSystemMenu(m_hWnd, revert));
+}
+
+CMenu* CWnd::GetMenu() const {
+    return CMenu::FromHandle(::GetMenu(m_hWnd));
 }
 
 BOOL CWnd::SetProp(LPCSTR name, HANDLE value) {

@@ -179,3 +179,11 @@ protected:                                                                      
                self->OnInitMenuPopup(reinterpret_cast<HMENU>(call.wParam),                         \
                                      LOWORD(static_cast<DWORD>(call.lParam)),                      \
                                      HIWORD(static_cast<DWORD>(call.lParam))))
+#define ON_WM_SETFOCUS()                                                                           \
+    AFX_ENTRY_(Message, WM_SETFOCUS, 0, 0, 0, nullptr,                                             \
+               self->OnSetFocus(CWnd::FromHandle(reinterpret_cast<HWND>(call.wParam))))
+#define ON_WM_SIZE()                                                                               \
+    AFX_ENTRY_(Message, WM_SIZE, 0, 0, 0, nullptr,                                                 \
+               self->OnSize(static_cast<UINT>(call.wParam),                                        \
+                            LOWORD(static_cast<DWORD>(call.lParam)),                               \
+                            HIWORD(static_cast<DWORD>(call.lParam))))

@@ -4,6 +4,7 @@
 #include "platform/gdi/rect_functions.h"
 #include "platform/menu/menu_paint.h"
 #include "platform/menu/menu_tracker.h"
+#include "platform/menu/popup_intercept.h"
 #include "platform/user/frame_menu_hooks.h"
 #include "platform/user/input_api.h"
 #include "platform/user/message_api.h"
@@ -12,6 +13,7 @@
 #include "platform/user/window_api.h"
 
 #include <cctype>
+#include <utility>
 
 void PrepareSystemMenu(HWND window, HMENU menu);
 
@@ -148,6 +150,8 @@ void KeyMenu(HWND window, UINT character) {
     Deliver(window, RunMenuLoop(request), POINT{0, 0});
 }
 
+thread_local PopupInterceptor t_popupInterceptor;
+
 } // namespace
 
 void InstallFrameMenuHooks() {
@@ -160,9 +164,21 @@ void InstallFrameMenuHooks() {
     SetFrameMenuHooks(hooks);
 }
 
+PopupInterceptor SetPopupInterceptor(PopupInterceptor interceptor) {
+    std::swap(t_popupInterceptor, interceptor);
+    return interceptor;
+}
+
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
     if (!IsMenu(menu) || owner == nullptr || !IsWindow(owner)) {
         return FALSE;
+    }
+    if (t_popupInterceptor) {
+        // A copy: the interceptor may replace itself.
+        PopupInterceptor interceptor = t_popupInterceptor;
+        if (interceptor(menu, flags, owner)) {
+            return FALSE;
+        }
     }
     MenuTrackRequest request;
     request.owner = owner;

@@ -178,11 +178,6 @@ HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
         LoadImageA(instance, name, IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
 }
 
-HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
-    return static_cast<HCURSOR>(
-        LoadImageA(instance, name, IMAGE_CURSOR, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
-}
-
 HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name) {
     if (name == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);

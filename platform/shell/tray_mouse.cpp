@@ -1,5 +1,7 @@
 #include "platform/shell/tray_mouse.h"
 
+#include "platform/user/messages.h"
+
 #include <cstdlib>
 
 namespace {
@@ -69,4 +71,30 @@ std::vector<TrayMouseMessage> CTrayMouseTranslator::ForContextMenu() {
 
 std::vector<TrayMouseMessage> CTrayMouseTranslator::ForSecondaryActivate() {
     return {TrayMouseMessage::MiddleDown, TrayMouseMessage::MiddleUp};
+}
+
+UINT MouseMessageOf(TrayMouseMessage message) {
+    switch (message) {
+    case TrayMouseMessage::Move:
+        return WM_MOUSEMOVE;
+    case TrayMouseMessage::LeftDown:
+        return WM_LBUTTONDOWN;
+    case TrayMouseMessage::LeftUp:
+        return WM_LBUTTONUP;
+    case TrayMouseMessage::LeftDoubleClick:
+        return WM_LBUTTONDBLCLK;
+    case TrayMouseMessage::RightDown:
+        return WM_RBUTTONDOWN;
+    case TrayMouseMessage::RightUp:
+        return WM_RBUTTONUP;
+    case TrayMouseMessage::RightDoubleClick:
+        return WM_RBUTTONDBLCLK;
+    case TrayMouseMessage::MiddleDown:
+        return WM_MBUTTONDOWN;
+    case TrayMouseMessage::MiddleUp:
+        return WM_MBUTTONUP;
+    case TrayMouseMessage::MiddleDoubleClick:
+        return WM_MBUTTONDBLCLK;
+    }
+    return WM_MOUSEMOVE;
 }

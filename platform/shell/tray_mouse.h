@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/base/win_types.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -19,6 +21,9 @@ enum class TrayMouseMessage {
     MiddleUp,
     MiddleDoubleClick,
 };
+
+// The window message an owner receives for it (WM_MOUSEMOVE, WM_LBUTTONDOWN, ...).
+UINT MouseMessageOf(TrayMouseMessage message);
 
 // A pointer event on an icon that the host lets us see whole (an XEmbed window of ours):
 // button 1 left, 2 middle, 3 right; time in milliseconds on the server's clock, which wraps.

@@ -34,7 +34,7 @@ struct TrayIconDesc {
     HWND owner;
     UINT id;
     UINT callbackMessage;
-    Surface picture; // 16 x 16 (or the host's size), alpha in the top byte
+    Surface picture; // at the icon's own size, straight alpha in the top byte; hosts scale it
     std::string tip;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/system_resource_ids.h"
 #include "platform/user/messages.h"
 #include "platform/user/user_structs.h"
 #include "platform/user/virtual_keys.h"
@@ -29,13 +30,6 @@ HWND GetCapture();
 
 // System cursors carry their id as the handle. LoadCursorA with a null module gives them;
 // cursors from the program's resources come from the resource loader.
-inline LPCSTR IDC_ARROW = MAKEINTRESOURCEA(32512);
-inline LPCSTR IDC_IBEAM = MAKEINTRESOURCEA(32513);
-inline LPCSTR IDC_WAIT = MAKEINTRESOURCEA(32514);
-inline LPCSTR IDC_CROSS = MAKEINTRESOURCEA(32515);
-inline LPCSTR IDC_SIZEALL = MAKEINTRESOURCEA(32646);
-inline LPCSTR IDC_NO = MAKEINTRESOURCEA(32648);
-inline LPCSTR IDC_HAND = MAKEINTRESOURCEA(32649);
 HCURSOR LoadCursorA(HINSTANCE module, LPCSTR name);
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();

@@ -70,6 +70,9 @@ bool FetchMessage(MSG* message, HWND filter, UINT filterMin, UINT filterMax, boo
         if (queue.TakePosted(message, filter, filterMin, filterMax, remove)) {
             return true;
         }
+        // A busy loop may never wait; watched descriptors are served on every pass. What
+        // their callbacks post is taken below.
+        queue.m_watches.RunReady();
         if (inputThread) {
             Display().PumpEvents();
             if (RouteOneRawInput()) {

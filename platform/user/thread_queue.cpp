@@ -206,12 +206,19 @@ void ThreadQueue::WaitForWork(const SteadyTime* deadline, int extraFd) {
                         .count();
         timeoutMs = left <= 0 ? 0 : static_cast<int>(std::min<long long>(left + 1, 1 << 30));
     }
-    pollfd fds[2] = {{m_wakeFd, POLLIN, 0}, {extraFd, POLLIN, 0}};
-    int count = extraFd >= 0 ? 2 : 1;
-    int ready = poll(fds, static_cast<nfds_t>(count), timeoutMs);
+    std::vector<pollfd> fds = {{m_wakeFd, POLLIN, 0}};
+    if (extraFd >= 0) {
+        fds.push_back({extraFd, POLLIN, 0});
+    }
+    std::size_t firstWatch = 0;
+    m_watches.AppendPollFds(fds, firstWatch);
+    int ready = poll(fds.data(), static_cast<nfds_t>(fds.size()), timeoutMs);
     if (ready > 0 && (fds[0].revents & POLLIN)) {
         std::uint64_t value = 0;
         [[maybe_unused]] ssize_t got = read(m_wakeFd, &value, sizeof value);
+    }
+    if (ready > 0) {
+        m_watches.Run(fds, firstWatch);
     }
 }
 

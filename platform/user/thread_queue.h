@@ -5,6 +5,7 @@
 // m_lock; the rest (timers, hooks, activation and focus) belongs to the owning thread alone.
 
 #include "platform/gdi/region.h"
+#include "platform/user/thread_watch_internal.h"
 #include "platform/user/user_structs.h"
 
 #include <chrono>
@@ -71,11 +72,13 @@ public:
     bool TakePosted(MSG* message, HWND window, UINT filterMin, UINT filterMax, bool remove);
     bool TakeQuit(int* exitCode, bool remove);
     void ApplyQueuedInvalidations();
-    // Waits until woken or the deadline passes (none: forever).
+    // Waits until woken, a watched descriptor is ready (its callback then runs) or the
+    // deadline passes (none: forever).
     void WaitForWork(const SteadyTime* deadline, int extraFd);
 
     std::vector<TimerEntry> m_timers;
     std::vector<HookEntry> m_hooks;
+    ThreadWatchList m_watches;
     HWND m_activeWindow = nullptr;
     HWND m_focusWindow = nullptr;
     int m_sendDepth = 0; // sends being run that came from another thread

@@ -259,9 +259,13 @@ Surface HeadlessDisplay::NotificationArea() const {
     for (int i = 0; i < count; ++i) {
         const Surface& picture = m_tray[static_cast<std::size_t>(i)].picture;
         int left = kGap + i * (kCell + kGap);
-        for (int y = 0; y < kCell && y < picture.Height(); ++y) {
-            for (int x = 0; x < kCell && x < picture.Width(); ++x) {
-                std::uint32_t source = picture.Pixel(x, y);
+        if (picture.Width() == 0 || picture.Height() == 0) {
+            continue;
+        }
+        for (int y = 0; y < kCell; ++y) {
+            for (int x = 0; x < kCell; ++x) {
+                std::uint32_t source =
+                    picture.Pixel(x * picture.Width() / kCell, y * picture.Height() / kCell);
                 std::uint32_t alpha = source >> 24;
                 std::uint32_t under = strip.Pixel(left + x, kGap + y);
                 std::uint32_t blended = 0xFF000000u;
@@ -296,6 +300,40 @@ bool HeadlessDisplay::SendTrayMouse(HWND owner, UINT id, UINT mouseMessage) {
     }
     DeliverRawInput(event);
     return true;
+}
+
+namespace {
+
+struct TrayButtonMessages {
+    UINT down;
+    UINT up;
+    UINT doubleClick;
+};
+
+TrayButtonMessages TrayMessagesOf(RawInputEvent::Button button) {
+    switch (button) {
+    case RawInputEvent::Button::Right:
+        return {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK};
+    case RawInputEvent::Button::Middle:
+        return {WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK};
+    case RawInputEvent::Button::Left:
+        break;
+    }
+    return {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK};
+}
+
+} // namespace
+
+bool HeadlessDisplay::ClickTrayIcon(HWND owner, UINT id, RawInputEvent::Button button) {
+    TrayButtonMessages messages = TrayMessagesOf(button);
+    return SendTrayMouse(owner, id, WM_MOUSEMOVE) && SendTrayMouse(owner, id, messages.down) &&
+           SendTrayMouse(owner, id, messages.up);
+}
+
+bool HeadlessDisplay::DoubleClickTrayIcon(HWND owner, UINT id, RawInputEvent::Button button) {
+    TrayButtonMessages messages = TrayMessagesOf(button);
+    return ClickTrayIcon(owner, id, button) && SendTrayMouse(owner, id, messages.doubleClick) &&
+           SendTrayMouse(owner, id, messages.up);
 }
 
 void HeadlessDisplay::MovePointer(int x, int y, DWORD time) {

@@ -57,10 +57,17 @@ public:
 
     // The notification area: icons in the order added, and a mouse event on one of them.
     // Drawn, it is a strip of 16 x 16 cells with 2-pixel gaps on the button face colour,
-    // each icon blended over its cell by its alpha.
+    // each icon shrunk to its cell and blended over it by its alpha.
     std::vector<TrayIconDesc> TrayIcons() const;
     Surface NotificationArea() const;
     bool SendTrayMouse(HWND owner, UINT id, UINT mouseMessage);
+    // A user's click and double-click on an icon, as its owner hears them: a click is
+    // WM_MOUSEMOVE, the button's down and up; a double-click adds its double-click message
+    // and a second up. False when there is no such icon.
+    bool ClickTrayIcon(HWND owner, UINT id,
+                       RawInputEvent::Button button = RawInputEvent::Button::Left);
+    bool DoubleClickTrayIcon(HWND owner, UINT id,
+                             RawInputEvent::Button button = RawInputEvent::Button::Left);
 
 private:
     struct SurfaceState {

@@ -7,9 +7,11 @@
 #include "platform/gdi/system_metrics.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/epoll.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -56,6 +58,7 @@ X11Display::X11Display() {
     m_gc = XCreateGC(display, m_x.Root(), 0, nullptr);
     m_cursors = std::make_unique<X11Cursors>(m_x);
     m_cursor = m_cursors->For(nullptr);
+    m_tray = std::make_unique<X11TrayArea>(display, m_x.Screen());
     // Held keys repeat as presses only, as the layer's keyboard expects.
     Bool supported = False;
     XkbSetDetectableAutoRepeat(display, True, &supported);
@@ -75,6 +78,7 @@ X11Display::~X11Display() {
             XDestroyWindow(m_x.Get(), state.xwindow);
         }
         m_cursors.reset();
+        m_tray.reset();
         if (m_timeWindow != 0) {
             XDestroyWindow(m_x.Get(), m_timeWindow);
         }
@@ -88,6 +92,7 @@ X11Display::~X11Display() {
             (void)state.presenter.release();
         }
         (void)m_cursors.release();
+        (void)m_tray.release();
     }
     for (int fd : {m_pollFd, m_nudge[0], m_nudge[1]}) {
         if (fd >= 0) {
@@ -400,4 +405,35 @@ unsigned long X11WindowOf(HWND window) {
 
 bool IsX11DisplayRunning() {
     return ActiveX11Display() != nullptr;
+}
+
+// The wait for a tray runs without the lock, so that other threads keep drawing meanwhile.
+bool X11Display::AddTrayIcon(const TrayIconDesc& icon) {
+    auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(X11TrayArea::kTrayWaitMs);
+    for (;;) {
+        {
+            std::lock_guard guard(m_lock);
+            if (!m_tray || X11Connection::Failed()) {
+                return false;
+            }
+            if (m_tray->TrayPresent()) {
+                return m_tray->Add(icon);
+            }
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+bool X11Display::ModifyTrayIcon(const TrayIconDesc& icon) {
+    std::lock_guard guard(m_lock);
+    return m_tray && !X11Connection::Failed() && m_tray->Modify(icon);
+}
+
+bool X11Display::DeleteTrayIcon(HWND owner, UINT id) {
+    std::lock_guard guard(m_lock);
+    return m_tray && !X11Connection::Failed() && m_tray->Delete(owner, id);
 }

@@ -8,6 +8,7 @@
 #include "platform/display/x11/x11_connection.h"
 #include "platform/display/x11/x11_cursors.h"
 #include "platform/display/x11/x11_presenter.h"
+#include "platform/display/x11/x11_tray_area.h"
 #include "platform/user/display_driver.h"
 #include "platform/user/raw_input.h"
 
@@ -42,6 +43,11 @@ public:
     void SetCursorShape(HCURSOR cursor) override;
     int EventFd() const override { return m_pollFd; }
     void PumpEvents() override;
+    // XEmbed icons in the desktop's system tray; adding waits up to X11TrayArea::kTrayWaitMs
+    // for a tray when there is none.
+    bool AddTrayIcon(const TrayIconDesc& icon) override;
+    bool ModifyTrayIcon(const TrayIconDesc& icon) override;
+    bool DeleteTrayIcon(HWND owner, UINT id) override;
     void ActivateSurface(HWND window) override;
     void PublishProperty(HWND window, const std::string& name, HANDLE value, bool present) override;
     std::vector<ScreenWindow> ScreenStacking() override;
@@ -99,6 +105,7 @@ private:
     std::map<HWND, SurfaceState> m_surfaces;
     std::vector<HWND> m_stack;
     std::unique_ptr<X11Cursors> m_cursors;
+    std::unique_ptr<X11TrayArea> m_tray;
     Cursor m_cursor = 0;
     int m_pollFd = -1;
     int m_nudge[2] = {-1, -1};

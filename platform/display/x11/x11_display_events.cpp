@@ -76,6 +76,16 @@ void X11Display::PumpEvents() {
 }
 
 void X11Display::TranslateLocked(const XEvent& event, std::vector<LayerCall>& calls) {
+    if (m_tray) {
+        std::vector<RawInputEvent> trayInput;
+        bool taken = m_tray->HandleEvent(event, trayInput);
+        for (const RawInputEvent& input : trayInput) {
+            Deliver(calls, input);
+        }
+        if (taken) {
+            return;
+        }
+    }
     RawInputEvent::Button button{};
     switch (event.type) {
     case MotionNotify:

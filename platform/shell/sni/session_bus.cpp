@@ -43,7 +43,7 @@ bool CSessionBus::Open() {
     }
     std::string address = SessionBusAddress();
     if (address.empty()) {
-        std::fprintf(stderr, "veltrane: no session bus for the notification area\n");
+        // No desktop bus is a setting like any other, not a fault worth a word.
         return false;
     }
     DBusError error;

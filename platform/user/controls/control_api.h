@@ -8,6 +8,7 @@
 // Controls tell their parent what happened with WM_COMMAND: the low word of wParam is the
 // control's id, the high word the notification code, lParam the control's window.
 
+#include "platform/base/system_resource_ids.h"
 #include "platform/user/messages.h"
 #include "platform/user/user_structs.h"
 
@@ -44,8 +45,6 @@ inline constexpr UINT STM_SETICON = 0x0170;
 inline constexpr UINT STM_GETICON = 0x0171;
 inline constexpr UINT STM_SETIMAGE = 0x0172;
 inline constexpr UINT STM_GETIMAGE = 0x0173;
-inline constexpr WPARAM IMAGE_BITMAP = 0;
-inline constexpr WPARAM IMAGE_ICON = 1;
 inline constexpr WORD STN_CLICKED = 0;
 inline constexpr WORD STN_DBLCLK = 1;
 

@@ -30,6 +30,13 @@ HWND CreateDialogIndirectParamA(HINSTANCE instance, const DialogDesc& dialog, HW
 // A WM_QUIT that arrives meanwhile ends the run (result 0 unless set) and is posted again.
 INT_PTR DialogBoxIndirectParamA(HINSTANCE instance, const DialogDesc& dialog, HWND owner,
                                 DLGPROC procedure, LPARAM init);
+// Sees each message the modal run takes from the queue before the dialog keyboard does; TRUE
+// when it has dealt with the message, which then goes no further.
+using MODALMSGFILTER = BOOL (*)(MSG* message, void* context);
+// The same run, with `filter` (when given) called on every message first.
+INT_PTR DialogBoxIndirectParamFilteredA(HINSTANCE instance, const DialogDesc& dialog, HWND owner,
+                                        DLGPROC procedure, LPARAM init, MODALMSGFILTER filter,
+                                        void* context);
 // Marks a modal run to end with `result`; the run returns once the current message is done.
 BOOL EndDialog(HWND dialog, INT_PTR result);
 

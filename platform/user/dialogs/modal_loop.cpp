@@ -17,8 +17,13 @@ HWND ModalOwner(HWND owner) {
     return root ? root : owner;
 }
 
+struct ModalFilter {
+    MODALMSGFILTER filter = nullptr;
+    void* context = nullptr;
+};
+
 // Runs the dialog's messages until EndDialog; false when WM_QUIT came first.
-bool RunModal(HWND dialog, int* quitCode) {
+bool RunModal(HWND dialog, const ModalFilter& filter, int* quitCode) {
     MSG message;
     while (IsWindow(dialog) && !DialogStateOf(dialog)->ended) {
         BOOL got = GetMessageA(&message, nullptr, 0, 0);
@@ -28,6 +33,9 @@ bool RunModal(HWND dialog, int* quitCode) {
         }
         if (got < 0) {
             return true;
+        }
+        if (filter.filter && filter.filter(&message, filter.context)) {
+            continue;
         }
         if (!IsDialogMessageA(dialog, &message)) {
             TranslateMessage(&message);
@@ -59,6 +67,13 @@ void TakeFocus(HWND dialog) {
 
 INT_PTR DialogBoxIndirectParamA(HINSTANCE instance, const DialogDesc& dialog, HWND owner,
                                 DLGPROC procedure, LPARAM init) {
+    return DialogBoxIndirectParamFilteredA(instance, dialog, owner, procedure, init, nullptr,
+                                           nullptr);
+}
+
+INT_PTR DialogBoxIndirectParamFilteredA(HINSTANCE instance, const DialogDesc& dialog, HWND owner,
+                                        DLGPROC procedure, LPARAM init, MODALMSGFILTER filter,
+                                        void* context) {
     HWND disabled = ModalOwner(owner);
     bool wasEnabled = disabled && IsWindowEnabled(disabled);
     DialogDesc hidden = dialog;
@@ -77,7 +92,7 @@ INT_PTR DialogBoxIndirectParamA(HINSTANCE instance, const DialogDesc& dialog, HW
         ShowWindow(window, SW_SHOWNORMAL);
         TakeFocus(window);
         UpdateWindow(window);
-        quit = !RunModal(window, &quitCode);
+        quit = !RunModal(window, ModalFilter{filter, context}, &quitCode);
     }
     if (IsWindow(window)) {
         result = DialogStateOf(window)->result;

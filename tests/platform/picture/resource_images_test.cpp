@@ -86,7 +86,8 @@ TEST(ResourceImages, LoadImageChoosesTheSizeAskedFor) {
 }
 
 TEST(ResourceImages, CursorsKeepTheirHotSpot) {
-    HCURSOR hand = LoadCursorA(Module(), MAKEINTRESOURCEA(158));
+    HCURSOR hand = static_cast<HCURSOR>(LoadImageA(Module(), MAKEINTRESOURCEA(158), IMAGE_CURSOR, 0,
+                                                   0, LR_DEFAULTSIZE | LR_SHARED));
     ASSERT_NE(hand, nullptr);
     ICONINFO info{};
     ASSERT_TRUE(GetIconInfo(hand, &info));
@@ -101,9 +102,11 @@ TEST(ResourceImages, CursorsKeepTheirHotSpot) {
         DWORD hotX, hotY;
     };
     for (const Case& c : {Case{IDC_ARROW, 0, 0}, Case{IDC_HAND, 6, 0}, Case{IDC_IBEAM, 3, 8}}) {
-        HCURSOR cursor = LoadCursorA(nullptr, c.name);
+        auto cursor = static_cast<HCURSOR>(
+            LoadImageA(nullptr, c.name, IMAGE_CURSOR, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
         ASSERT_NE(cursor, nullptr);
-        EXPECT_EQ(LoadCursorA(nullptr, c.name), cursor);
+        EXPECT_EQ(LoadImageA(nullptr, c.name, IMAGE_CURSOR, 0, 0, LR_DEFAULTSIZE | LR_SHARED),
+                  cursor);
         ASSERT_TRUE(GetIconInfo(cursor, &info));
         EXPECT_EQ(info.xHotspot, c.hotX);
         EXPECT_EQ(info.yHotspot, c.hotY);
@@ -167,7 +170,7 @@ TEST(ResourceImages, MissingAndDamagedPicturesFail) {
     SetLastError(0);
     HANDLE missingIcon = LoadIconA(Module(), MAKEINTRESOURCEA(999));
     const DWORD missingIconError = GetLastError();
-    HANDLE notSystem = LoadCursorA(nullptr, MAKEINTRESOURCEA(158));
+    HANDLE notSystem = LoadImageA(nullptr, MAKEINTRESOURCEA(158), IMAGE_CURSOR, 0, 0, LR_SHARED);
     const DWORD notSystemError = GetLastError();
     HANDLE brokenIcon = LoadIconA(Module(), MAKEINTRESOURCEA(900));
     const DWORD brokenIconError = GetLastError();

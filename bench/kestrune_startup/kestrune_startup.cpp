@@ -1,0 +1,192 @@
+// kestrune_startup [runs] [sweep seconds]
+//
+// Starts kestrune `runs` times (5 by default) on the headless display, each in a fresh process
+// with empty settings and the silent real-time sound output, and prints one figure a line:
+//   first paint: median <ms> | worst <ms> ms   from just before the process is spawned to the
+//                                             main window's gradient on the screen
+//   peak resident: worst <MB> MB              the largest resident set of a whole run
+//   CPU sweeping hidden: <s> s per minute (<percent> % of one core), measured over <N> s
+// The CPU figure comes from the first run only: its window is closed (it hides; the sweep
+// goes on) and the process's CPU time over `sweep seconds` (20 by default) is scaled to a
+// minute. Every run then ends with the cancel command, the program's orderly way out.
+//
+// The child is this program again, started with --child: it runs kestrune's application
+// object itself and watches the display from a second thread (first_paint_watch.h), so
+// nothing in kestrune knows it is being measured.
+#include "app/sweeper_app.h"
+#include "bench/kestrune_startup/first_paint_watch.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+int RunChild(int reportFd, int sweepSeconds) {
+    WatchPlan plan;
+    plan.reportFd = reportFd;
+    plan.sweepSeconds = sweepSeconds;
+    CSweeperApp app;
+    std::thread watcher([&plan] { WatchFirstPaint(plan); });
+    int status = AfxWinMain();
+    plan.ended.store(true);
+    watcher.join();
+    return status;
+}
+
+struct RunFigures {
+    bool painted = false;
+    double firstPaintMs = 0;
+    double peakResidentMb = 0;
+    double cpuSpan = 0;
+    double cpuSeconds = -1;
+    int status = -1;
+};
+
+std::vector<std::string> ChildEnvironment(const std::filesystem::path& scratch, int fd) {
+    std::vector<std::string> env;
+    for (char** entry = environ; *entry; ++entry) {
+        std::string text = *entry;
+        for (const char* dropped : {"VELTRANE_DISPLAY=", "VELTRANE_AUDIO=", "XDG_CONFIG_HOME=",
+                                    "XDG_RUNTIME_DIR=", "KESTRUNE_BENCH_FD="}) {
+            if (text.rfind(dropped, 0) == 0) {
+                text.clear();
+            }
+        }
+        if (!text.empty()) {
+            env.push_back(text);
+        }
+    }
+    env.push_back("VELTRANE_DISPLAY=headless");
+    env.push_back("VELTRANE_AUDIO=null");
+    env.push_back("XDG_CONFIG_HOME=" + (scratch / "config").string());
+    env.push_back("XDG_RUNTIME_DIR=" + (scratch / "runtime").string());
+    env.push_back("KESTRUNE_BENCH_FD=" + std::to_string(fd));
+    return env;
+}
+
+// Reads the child's lines until it closes its end.
+void ReadReport(int fd, std::chrono::steady_clock::time_point spawned, RunFigures& figures) {
+    std::string pending;
+    char buffer[256];
+    ssize_t got;
+    while ((got = read(fd, buffer, sizeof buffer)) > 0) {
+        auto now = std::chrono::steady_clock::now();
+        pending.append(buffer, static_cast<std::size_t>(got));
+        std::size_t end;
+        while ((end = pending.find('\n')) != std::string::npos) {
+            std::string line = pending.substr(0, end);
+            pending.erase(0, end + 1);
+            if (line == "painted") {
+                figures.painted = true;
+                figures.firstPaintMs =
+                    std::chrono::duration<double, std::milli>(now - spawned).count();
+            } else if (line.rfind("cpu ", 0) == 0) {
+                std::sscanf(line.c_str(), "cpu %lf %lf", &figures.cpuSpan, &figures.cpuSeconds);
+            }
+        }
+    }
+}
+
+RunFigures RunOnce(const char* self, int sweepSeconds) {
+    RunFigures figures;
+    char pattern[] = "/tmp/kestrune-bench-XXXXXX";
+    if (!mkdtemp(pattern)) {
+        return figures;
+    }
+    std::filesystem::path scratch = pattern;
+    std::filesystem::create_directories(scratch / "config");
+    std::filesystem::create_directories(scratch / "runtime");
+    std::filesystem::permissions(scratch / "runtime", std::filesystem::perms::owner_all);
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) {
+        return figures;
+    }
+    std::vector<std::string> env = ChildEnvironment(scratch, pipeFds[1]);
+    std::vector<char*> envp;
+    for (std::string& entry : env) {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
+    std::string seconds = std::to_string(sweepSeconds);
+    std::string child = "--child";
+    std::vector<char*> argv{const_cast<char*>(self), child.data(), seconds.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    pid_t pid = -1;
+    auto spawned = std::chrono::steady_clock::now();
+    int failed = posix_spawn(&pid, self, &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    if (failed == 0) {
+        ReadReport(pipeFds[0], spawned, figures);
+        int status = 0;
+        rusage usage{};
+        wait4(pid, &status, 0, &usage);
+        figures.peakResidentMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+        figures.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    close(pipeFds[0]);
+    std::filesystem::remove_all(scratch);
+    return figures;
+}
+
+int ParseCount(const char* text, int fallback) {
+    if (!text) {
+        return fallback;
+    }
+    char* end = nullptr;
+    long value = std::strtol(text, &end, 10);
+    return *end == '\0' && value >= 0 && value < 100000 ? static_cast<int>(value) : fallback;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 2 && std::string(argv[1]) == "--child") {
+        const char* fd = std::getenv("KESTRUNE_BENCH_FD");
+        return RunChild(fd ? std::atoi(fd) : 2, ParseCount(argc >= 3 ? argv[2] : nullptr, 20));
+    }
+    int runs = std::max(1, ParseCount(argc >= 2 ? argv[1] : nullptr, 5));
+    int sweepSeconds = ParseCount(argc >= 3 ? argv[2] : nullptr, 20);
+    std::vector<double> paints;
+    double peak = 0;
+    RunFigures first;
+    for (int run = 0; run < runs; ++run) {
+        // Only the first run sweeps for the whole span; the others end right after the paint.
+        RunFigures figures = RunOnce("/proc/self/exe", run == 0 ? sweepSeconds : 0);
+        if (!figures.painted || figures.status != 0) {
+            std::fprintf(stderr, "kestrune_startup: run %d %s (exit status %d)\n", run + 1,
+                         figures.painted ? "did not end cleanly" : "never painted", figures.status);
+            return 1;
+        }
+        paints.push_back(figures.firstPaintMs);
+        peak = std::max(peak, figures.peakResidentMb);
+        if (run == 0) {
+            first = figures;
+        }
+    }
+    std::sort(paints.begin(), paints.end());
+    std::printf("first paint: median %.1f | worst %.1f ms (goal < 150)\n",
+                paints[paints.size() / 2], paints.back());
+    std::printf("peak resident: worst %.1f MB (goal < 30)\n", peak);
+    if (first.cpuSpan > 0) {
+        double perMinute = first.cpuSeconds / first.cpuSpan * 60;
+        std::printf("CPU sweeping hidden: %.3f s per minute (%.3f %% of one core, goal < 0.2), "
+                    "measured over %.0f s\n",
+                    perMinute, first.cpuSeconds / first.cpuSpan * 100, first.cpuSpan);
+    }
+    return 0;
+}

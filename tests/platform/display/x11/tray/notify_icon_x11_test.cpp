@@ -1,0 +1,251 @@
+// GoogleTest goes before Xlib, whose macros (None, Bool...) would break its templates.
+// clang-format off
+#include <gtest/gtest.h>
+// clang-format on
+
+#include "platform/base/error_codes.h"
+#include "platform/base/last_error.h"
+#include "platform/gdi/icons.h"
+#include "platform/shell/notify_icon.h"
+#include "platform/user/display_driver.h"
+#include "user_test_support.h"
+
+// Xlib names its connection type Display; here it must not meet the layer's Display().
+#define Display XDisplay
+#include <X11/Xlib.h>
+#undef Display
+#include "tests/support/test_desktop.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr UINT kCallback = WM_USER + 10;
+constexpr UINT kId = 149;
+
+int IgnoreXError(XDisplay*, XErrorEvent*) {
+    return 0;
+}
+
+// The test looks at windows the tray may destroy at any moment. Xlib's error handler is one
+// for the whole process, and the layer's takes any error as the end of its display, so the
+// test's own look-ups run under a handler that lets them fail quietly.
+class CQuietXErrors {
+public:
+    explicit CQuietXErrors(XDisplay* x) : m_x(x) {
+        XSync(m_x, False);
+        m_previous = XSetErrorHandler(IgnoreXError);
+    }
+    ~CQuietXErrors() {
+        XSync(m_x, False);
+        XSetErrorHandler(m_previous);
+    }
+    CQuietXErrors(const CQuietXErrors&) = delete;
+    CQuietXErrors& operator=(const CQuietXErrors&) = delete;
+
+private:
+    XDisplay* m_x;
+    int (*m_previous)(XDisplay*, XErrorEvent*) = nullptr;
+};
+
+// Shell_NotifyIconA on the X11 display of a test desktop with a real XEmbed tray (tint2), its
+// clicks made by xdotool as a user's. The session bus is out of reach, so the XEmbed tray is
+// the icon's host.
+class X11NotifyIcon : public WindowTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_desktop.Start()) << m_desktop.Error();
+        m_x = m_desktop.GetDisplay();
+        setenv("VELTRANE_DISPLAY", "x11", 1);
+        setenv("DISPLAY", m_desktop.DisplayName().c_str(), 1);
+        setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/veltrane-bus", 1);
+        unsetenv("XDG_RUNTIME_DIR");
+        // The layer's display is made now, on the test desktop; the window tests' set-up
+        // would ask for the headless one.
+        ASSERT_STREQ(Display().Name(), "x11");
+        WindowTest::SetUp();
+        m_owner = Make(WS_POPUP, 0, 0, 10, 10);
+        auto colour = std::make_shared<Surface>(32, 32, 0xFF00C000u);
+        auto mask = std::make_shared<Surface>(32, 32, 0xFF000000u);
+        m_icon = CreateIconFromSurfaces(colour, mask, true, POINT{16, 16});
+    }
+    void TearDown() override {
+        NOTIFYICONDATAA data = Record();
+        Shell_NotifyIconA(NIM_DELETE, &data);
+        DestroyIcon(m_icon);
+        WindowTest::TearDown();
+    }
+
+    NOTIFYICONDATAA Record() {
+        NOTIFYICONDATAA data{};
+        data.cbSize = NOTIFYICONDATAA_V1_SIZE;
+        data.hWnd = m_owner;
+        data.uID = kId;
+        data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+        data.uCallbackMessage = kCallback;
+        data.hIcon = m_icon;
+        std::strcpy(data.szTip, "Veltrane");
+        return data;
+    }
+
+    // Runs the layer's loop (which reads the server's events) until done or the time is up.
+    bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 20s) {
+        auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            Pump();
+            std::this_thread::sleep_for(10ms);
+        }
+        return true;
+    }
+
+    // Our icon window: the one window on the server that carries _XEMBED_INFO.
+    Window IconWindow() {
+        CQuietXErrors quiet(m_x);
+        return IconWindowBelow(DefaultRootWindow(m_x));
+    }
+    Window IconWindowBelow(Window under) {
+        Atom info = XInternAtom(m_x, "_XEMBED_INFO", False);
+        Window root = None;
+        Window parent = None;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(m_x, under, &root, &parent, &children, &count)) {
+            return None;
+        }
+        Window found = None;
+        for (unsigned int i = 0; i < count && found == None; ++i) {
+            int propertyCount = 0;
+            Atom* properties = XListProperties(m_x, children[i], &propertyCount);
+            for (int p = 0; p < propertyCount; ++p) {
+                found = properties[p] == info ? children[i] : found;
+            }
+            if (properties != nullptr) {
+                XFree(properties);
+            }
+            if (found == None) {
+                found = IconWindowBelow(children[i]);
+            }
+        }
+        if (children != nullptr) {
+            XFree(children);
+        }
+        return found;
+    }
+
+    // The centre of the icon once the tray has taken it in and shows it.
+    bool Docked(XPoint& centre) {
+        return PumpUntil([&] {
+            Window icon = IconWindow();
+            CQuietXErrors quiet(m_x);
+            XWindowAttributes attributes;
+            if (icon == None || !XGetWindowAttributes(m_x, icon, &attributes) ||
+                attributes.map_state != IsViewable) {
+                return false;
+            }
+            int x = 0;
+            int y = 0;
+            Window child = None;
+            XTranslateCoordinates(m_x, icon, DefaultRootWindow(m_x), attributes.width / 2,
+                                  attributes.height / 2, &x, &y, &child);
+            centre = XPoint{static_cast<short>(x), static_cast<short>(y)};
+            return x > 0 || y > 0;
+        });
+    }
+
+    // The button messages that came through the callback (moves left out: how many the
+    // pointer makes on its way is up to the server), each checked for the icon's id.
+    std::vector<UINT> Buttons() {
+        std::vector<UINT> messages;
+        for (const LoggedMessage& entry : Log()) {
+            if (entry.window == m_owner && entry.message == kCallback) {
+                EXPECT_EQ(entry.wParam, kId);
+                if (entry.lParam != WM_MOUSEMOVE) {
+                    messages.push_back(static_cast<UINT>(entry.lParam));
+                }
+            }
+        }
+        return messages;
+    }
+
+    bool ClickGives(const XPoint& at, unsigned int button, int count,
+                    const std::vector<UINT>& expected) {
+        Log().clear();
+        EXPECT_TRUE(m_desktop.Click(at.x, at.y, button, count));
+        bool arrived = PumpUntil([&] { return Buttons().size() >= expected.size(); });
+        // A moment more, for anything that should not come.
+        std::this_thread::sleep_for(100ms);
+        Pump();
+        EXPECT_EQ(Buttons(), expected) << "button " << button << " x" << count;
+        return arrived && Buttons() == expected;
+    }
+
+    CTestDesktop m_desktop;
+    XDisplay* m_x = nullptr;
+    HWND m_owner = nullptr;
+    HICON m_icon = nullptr;
+};
+
+TEST_F(X11NotifyIcon, DocksAndClicksReachTheOwnerAlsoAfterTheTrayRestarts) {
+    ASSERT_TRUE(m_desktop.StartTray());
+    NOTIFYICONDATAA data = Record();
+    ASSERT_TRUE(Shell_NotifyIconA(NIM_ADD, &data));
+    XPoint centre{};
+    ASSERT_TRUE(Docked(centre));
+    ClickGives(centre, 3, 1, {WM_RBUTTONDOWN, WM_RBUTTONUP});
+    ClickGives(centre, 1, 2, {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP});
+
+    // The panel crashes and comes back: the icon docks with the new tray by itself.
+    m_desktop.KillTray();
+    ASSERT_TRUE(PumpUntil([&] { return IconWindow() == None; }, 5s))
+        << "the icon window went with the tray";
+    ASSERT_TRUE(m_desktop.StartTray());
+    ASSERT_TRUE(Docked(centre));
+    ClickGives(centre, 3, 1, {WM_RBUTTONDOWN, WM_RBUTTONUP});
+
+    // Once deleted, the icon leaves the tray.
+    ASSERT_TRUE(Shell_NotifyIconA(NIM_DELETE, &data));
+    EXPECT_TRUE(PumpUntil([&] { return IconWindow() == None; }, 5s));
+}
+
+TEST_F(X11NotifyIcon, AddWaitsForATrayThatComesLate) {
+    // The panel starts a moment after the program, as autostart often has it. The thread
+    // that starts it stays until the end: the panel is made to die with it.
+    std::atomic<bool> started{false};
+    std::atomic<bool> finished{false};
+    std::thread panel([&] {
+        std::this_thread::sleep_for(300ms);
+        started = m_desktop.StartTray();
+        while (!finished) {
+            std::this_thread::sleep_for(10ms);
+        }
+    });
+    NOTIFYICONDATAA data = Record();
+    BOOL added = Shell_NotifyIconA(NIM_ADD, &data);
+    // The test desktop's connection is the panel thread's until the panel is up.
+    bool up = PumpUntil([&] { return started.load(); }, 20s);
+    XPoint centre{};
+    bool docked = up && added && Docked(centre);
+    finished = true;
+    panel.join();
+    ASSERT_TRUE(up);
+    EXPECT_TRUE(added);
+    EXPECT_TRUE(docked);
+}
+
+TEST_F(X11NotifyIcon, AddFailsWhenNoTrayAppears) {
+    NOTIFYICONDATAA data = Record();
+    EXPECT_FALSE(Shell_NotifyIconA(NIM_ADD, &data));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_SUPPORTED));
+}
+
+} // namespace

@@ -1,0 +1,239 @@
+// The layer's headers go before libdbus's, which defines TRUE and FALSE as macros.
+// clang-format off
+#include "platform/display/headless/headless_display.h"
+#include "platform/gdi/icons.h"
+#include "platform/menu/menu_api.h"
+#include "platform/shell/notify_icon.h"
+#include "user_test_support.h"
+// clang-format on
+
+#include "bus_test_support.h"
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr UINT kCallback = WM_USER + 10;
+constexpr UINT kId = 149;
+
+// Shell_NotifyIconA with a StatusNotifierWatcher on the session bus (the test's own, under
+// dbus-run-session): the icon becomes an item, driven by the owner thread's message loop. The
+// owner answers a right click as the programs do, by tracking its popup.
+class SniNotifyIcon : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        ASSERT_TRUE(m_host.IsOpen()) << "no session bus";
+        ASSERT_TRUE(m_watcher.Start());
+        m_loop.Add(m_host);
+        m_loop.Add([this] { return m_watcher.Fd(); }, [this] { m_watcher.Dispatch(); });
+        // The owner's loop, which also serves the item's connection.
+        m_loop.Add([] { return -1; }, [] { Pump(); });
+        m_owner = Make(WS_POPUP, 0, 0, 10, 10);
+        Handler() = [this](HWND window, UINT message, WPARAM, LPARAM lParam, LRESULT*) {
+            if (window == m_owner && message == kCallback && lParam == WM_RBUTTONUP) {
+                TrackTrayPopup();
+            }
+            if (message == WM_ENTERIDLE) {
+                ++m_shownOnScreen;
+                EndMenu();
+            }
+            return false;
+        };
+        auto colour = std::make_shared<Surface>(32, 32, 0xFF2040C0u);
+        auto mask = std::make_shared<Surface>(32, 32, 0xFF000000u);
+        m_icon = CreateIconFromSurfaces(colour, mask, true, POINT{16, 16});
+    }
+    void TearDown() override {
+        NOTIFYICONDATAA data = Record();
+        Shell_NotifyIconA(NIM_DELETE, &data);
+        DestroyIcon(m_icon);
+        WindowTest::TearDown();
+    }
+
+    void TrackTrayPopup() {
+        HMENU popup = CreatePopupMenu();
+        AppendMenuA(popup, MF_STRING, 32779, "&Open");
+        AppendMenuA(popup, MF_STRING | MF_CHECKED, 131, "&Start");
+        AppendMenuA(popup, MF_SEPARATOR, 0, nullptr);
+        AppendMenuA(popup, MF_STRING, 32778, "E&xit");
+        SetMenuDefaultItem(popup, 0, TRUE);
+        TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_LEFTBUTTON, 50, 50, 0, m_owner, nullptr);
+        DestroyMenu(popup);
+    }
+
+    NOTIFYICONDATAA Record() {
+        NOTIFYICONDATAA data{};
+        data.cbSize = NOTIFYICONDATAA_V1_SIZE;
+        data.hWnd = m_owner;
+        data.uID = kId;
+        data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+        data.uCallbackMessage = kCallback;
+        data.hIcon = m_icon;
+        std::strcpy(data.szTip, "Veltrane");
+        return data;
+    }
+
+    bool RegisteredWith(const CTestWatcher& watcher) {
+        return m_loop.RunUntil([&] { return !watcher.Registrations().empty(); });
+    }
+    std::string Service() const { return m_watcher.Registrations().back().service; }
+
+    MessagePtr CallItem(const char* interfaceName, const char* method,
+                        const std::function<void(DBusMessageIter*)>& arguments = {}) {
+        return Call(m_loop, m_host, Service(), "/StatusNotifierItem", interfaceName, method,
+                    arguments);
+    }
+    MessagePtr CallMenu(const char* method,
+                        const std::function<void(DBusMessageIter*)>& arguments = {}) {
+        return Call(m_loop, m_host, Service(), "/MenuBar", "com.canonical.dbusmenu", method,
+                    arguments);
+    }
+    std::string ItemProperty(const char* name) {
+        MessagePtr reply =
+            CallItem("org.freedesktop.DBus.Properties", "Get", [&](DBusMessageIter* iter) {
+                const char* interfaceName = "org.kde.StatusNotifierItem";
+                dbus_message_iter_append_basic(iter, DBUS_TYPE_STRING, &interfaceName);
+                dbus_message_iter_append_basic(iter, DBUS_TYPE_STRING, &name);
+            });
+        return Describe(reply.get());
+    }
+
+    // The mouse messages the owner got through the callback, each checked for the icon's id.
+    std::vector<UINT> Callbacks() {
+        std::vector<UINT> messages;
+        for (const LoggedMessage& entry : Log()) {
+            if (entry.window == m_owner && entry.message == kCallback) {
+                EXPECT_EQ(entry.wParam, kId);
+                messages.push_back(static_cast<UINT>(entry.lParam));
+            }
+        }
+        return messages;
+    }
+    bool CallbacksArrive(std::size_t count) {
+        return m_loop.RunUntil([&] { return Callbacks().size() >= count; });
+    }
+
+    CTestLoop m_loop;
+    CTestPeer m_host;
+    CTestWatcher m_watcher;
+    HWND m_owner = nullptr;
+    HICON m_icon = nullptr;
+    int m_shownOnScreen = 0;
+};
+
+std::function<void(DBusMessageIter*)> Ints(std::vector<dbus_int32_t> values) {
+    return [values](DBusMessageIter* iter) {
+        for (dbus_int32_t value : values) {
+            dbus_message_iter_append_basic(iter, DBUS_TYPE_INT32, &value);
+        }
+    };
+}
+
+TEST_F(SniNotifyIcon, TheIconRegistersAndReadsBackInsteadOfGoingToTheDisplay) {
+    NOTIFYICONDATAA data = Record();
+    ASSERT_TRUE(Shell_NotifyIconA(NIM_ADD, &data));
+    EXPECT_TRUE(ActiveHeadlessDisplay()->TrayIcons().empty());
+    ASSERT_TRUE(RegisteredWith(m_watcher));
+
+    EXPECT_EQ(ItemProperty("Id"), "<\"shell_notify_icon_sni_tests\">");
+    EXPECT_EQ(ItemProperty("Title"), "<\"Veltrane\">");
+    EXPECT_EQ(ItemProperty("ToolTip"), "<(\"\", [], \"Veltrane\", \"\")>");
+    EXPECT_EQ(ItemProperty("ItemIsMenu"), "<false>");
+    std::string pixmaps = ItemProperty("IconPixmap");
+    for (const char* size : {"(16, 16, #ff2040c0", "(22, 22, #", "(24, 24, #", "(32, 32, #"}) {
+        EXPECT_NE(pixmaps.find(size), std::string::npos) << size << " in " << pixmaps.substr(0, 80);
+    }
+
+    // A new tip reaches the host.
+    std::strcpy(data.szTip, "Stopped");
+    data.uFlags = NIF_TIP;
+    ASSERT_TRUE(Shell_NotifyIconA(NIM_MODIFY, &data));
+    EXPECT_EQ(ItemProperty("ToolTip"), "<(\"\", [], \"Stopped\", \"\")>");
+}
+
+TEST_F(SniNotifyIcon, ActivateAndContextMenuArriveAsTheMouseMessages) {
+    NOTIFYICONDATAA data = Record();
+    ASSERT_TRUE(Shell_NotifyIconA(NIM_ADD, &data));
+    ASSERT_TRUE(RegisteredWith(m_watcher));
+
+    EXPECT_EQ(Describe(CallItem("org.kde.StatusNotifierItem", "Activate", Ints({5, 6})).get()), "");
+    ASSERT_TRUE(CallbacksArrive(5));
+    EXPECT_EQ(Callbacks(), (std::vector<UINT>{WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP,
+                                              WM_LBUTTONDBLCLK, WM_LBUTTONUP}));
+
+    // The host wants the icon's own menu: a right click, and the popup shows on the screen.
+    Log().clear();
+    EXPECT_EQ(
+        Describe(CallItem("org.kde.StatusNotifierItem", "ContextMenu", Ints({300, 400})).get()),
+        "");
+    ASSERT_TRUE(CallbacksArrive(3));
+    EXPECT_EQ(Callbacks(), (std::vector<UINT>{WM_MOUSEMOVE, WM_RBUTTONDOWN, WM_RBUTTONUP}));
+    EXPECT_GT(m_shownOnScreen, 0);
+}
+
+TEST_F(SniNotifyIcon, TheHostsMenuIsThePopupTheOwnerTracksAndItsChoiceComesBack) {
+    NOTIFYICONDATAA data = Record();
+    ASSERT_TRUE(Shell_NotifyIconA(NIM_ADD, &data));
+    ASSERT_TRUE(RegisteredWith(m_watcher));
+
+    // The host is about to draw the menu: the owner gets its right click there and then, and
+    // the popup it tracks goes to the host instead of the screen.
+    EXPECT_EQ(Describe(CallMenu("AboutToShow", Ints({0})).get()), "true");
+    EXPECT_EQ(Callbacks(), (std::vector<UINT>{WM_MOUSEMOVE, WM_RBUTTONDOWN, WM_RBUTTONUP}));
+    EXPECT_EQ(m_shownOnScreen, 0);
+    MessagePtr layout = CallMenu("GetLayout", [](DBusMessageIter* iter) {
+        dbus_int32_t parent = 0;
+        dbus_int32_t depth = -1;
+        dbus_message_iter_append_basic(iter, DBUS_TYPE_INT32, &parent);
+        dbus_message_iter_append_basic(iter, DBUS_TYPE_INT32, &depth);
+        DBusMessageIter names;
+        const char* label = "label";
+        dbus_message_iter_open_container(iter, DBUS_TYPE_ARRAY, "s", &names);
+        dbus_message_iter_append_basic(&names, DBUS_TYPE_STRING, &label);
+        dbus_message_iter_close_container(iter, &names);
+    });
+    EXPECT_EQ(Describe(layout.get()), "2, (0, {}, [<(1, {\"label\": <\"_Open\">}, [])>, "
+                                      "<(2, {\"label\": <\"_Start\">}, [])>, <(3, {}, [])>, "
+                                      "<(4, {\"label\": <\"E_xit\">}, [])>])");
+
+    // "&Start" chosen in the host's copy: the command reaches the window that tracked it.
+    Log().clear();
+    MessagePtr clicked = CallMenu("Event", [](DBusMessageIter* iter) {
+        dbus_int32_t id = 2;
+        const char* eventId = "clicked";
+        dbus_message_iter_append_basic(iter, DBUS_TYPE_INT32, &id);
+        dbus_message_iter_append_basic(iter, DBUS_TYPE_STRING, &eventId);
+        DBusMessageIter variant;
+        dbus_int32_t none = 0;
+        dbus_message_iter_open_container(iter, DBUS_TYPE_VARIANT, "i", &variant);
+        dbus_message_iter_append_basic(&variant, DBUS_TYPE_INT32, &none);
+        dbus_message_iter_close_container(iter, &variant);
+        dbus_uint32_t timestamp = 0;
+        dbus_message_iter_append_basic(iter, DBUS_TYPE_UINT32, &timestamp);
+    });
+    EXPECT_EQ(Describe(clicked.get()), "");
+    ASSERT_TRUE(m_loop.RunUntil([&] { return Count(m_owner, WM_COMMAND) > 0; }));
+    for (const LoggedMessage& entry : Log()) {
+        if (entry.message == WM_COMMAND) {
+            EXPECT_EQ(entry.wParam, 131u);
+        }
+    }
+}
+
+TEST_F(SniNotifyIcon, ARestartedWatcherSeesTheIconAgain) {
+    NOTIFYICONDATAA data = Record();
+    ASSERT_TRUE(Shell_NotifyIconA(NIM_ADD, &data));
+    ASSERT_TRUE(RegisteredWith(m_watcher));
+    std::string service = Service();
+
+    m_watcher.Stop();
+    CTestWatcher restarted;
+    m_loop.Add([&] { return restarted.Fd(); }, [&] { restarted.Dispatch(); });
+    ASSERT_TRUE(restarted.Start());
+    ASSERT_TRUE(RegisteredWith(restarted));
+    EXPECT_EQ(restarted.Registrations().back().service, service);
+}
+
+} // namespace
