@@ -8,6 +8,7 @@
 #include "platform/user/system_api.h"
 #include "platform/user/window_api.h"
 #include "platform/user/window_geometry.h"
+#include "platform/user/window_icon.h"
 #include "platform/user/window_internal.h"
 
 #include <algorithm>
@@ -197,6 +198,7 @@ LRESULT OnIcon(Window& window, UINT message, WPARAM wParam, LPARAM lParam) {
     HICON previous = slot;
     slot = reinterpret_cast<HICON>(lParam);
     window.framePending = true;
+    PublishWindowIcon(window);
     return reinterpret_cast<LRESULT>(previous);
 }
 

@@ -75,6 +75,8 @@ public:
     virtual void PresentSurface(HWND window, const Surface& pixels,
                                 const std::vector<RECT>& damage) = 0;
     virtual void SetSurfaceTitle(HWND window, const std::string& title) = 0;
+    // The window's icon pictures (alpha in the top byte), largest first; empty removes them.
+    virtual void SetSurfaceIcon(HWND /*window*/, const std::vector<Surface>& /*pictures*/) {}
 
     // The screen as the user sees it, clipped to the screen; false when it cannot be read.
     virtual bool ReadScreen(const RECT& area, Surface& out) = 0;

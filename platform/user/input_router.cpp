@@ -248,6 +248,15 @@ bool RouteOneRawInput() {
     case RawInputEvent::Kind::TrayMouse:
         PostMessageA(event.trayOwner, event.trayCallback, event.trayId, event.trayMessage);
         break;
+    case RawInputEvent::Kind::Activate:
+        // A disabled owner of a modal box is not activated: the box is, as a click would do.
+        if (IsWindow(event.window) && IsWindowEnabled(event.window)) {
+            ActivateWindow(event.window, false);
+        }
+        break;
+    case RawInputEvent::Kind::Deactivate:
+        ActivateWindow(nullptr, false);
+        break;
     default:
         RouteMouse(event);
         break;

@@ -3,13 +3,24 @@
 // Input as a display backend reports it, before the layer routes it: pointer positions in
 // screen coordinates, buttons, virtual keys, and mouse events on tray icons. The layer turns
 // each into window messages on the UI thread, in the order received (hit-testing, capture,
-// activation, double-clicks, mouse tracking, focus).
+// activation, double-clicks, mouse tracking, focus). The desktop's own focus changes come as
+// Activate (a window of ours was made the active one from outside, e.g. by the window manager)
+// and Deactivate (the keyboard went to another program).
 
 #include "platform/base/tick_count.h"
 #include "platform/base/win_types.h"
 
 struct RawInputEvent {
-    enum class Kind { MouseMove, ButtonDown, ButtonUp, KeyDown, KeyUp, TrayMouse };
+    enum class Kind {
+        MouseMove,
+        ButtonDown,
+        ButtonUp,
+        KeyDown,
+        KeyUp,
+        TrayMouse,
+        Activate,
+        Deactivate
+    };
     enum class Button { Left, Right, Middle };
 
     Kind kind = Kind::MouseMove;
@@ -22,6 +33,8 @@ struct RawInputEvent {
     UINT trayId = 0;
     UINT trayMessage = 0;
     UINT trayCallback = 0;
+    // Activate: the top-level window.
+    HWND window = nullptr;
 };
 
 // Thread-safe: queues the event and wakes the thread that handles input.

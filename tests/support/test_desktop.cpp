@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <sys/stat.h>
 #include <thread>
@@ -154,18 +155,36 @@ bool CTestDesktop::StartServer() {
     return Fail("Xvfb did not start: " + ReadFile(m_dir + "/xvfb.log"));
 }
 
-// Xvfb picks a free display number itself and writes it to the pipe once it accepts clients,
-// so desktops may run side by side. -noreset: the server would otherwise reset whenever its
-// last client leaves, and a window manager connecting at that moment is turned away.
+// A display number nobody on the machine is using. The socket folder is shared by every
+// process here, but the lock files Xvfb picks free numbers by are not always (sandboxes with
+// a /tmp of their own), so two servers could take one number and a client would reach the
+// other one. A number drawn at random from a wide range, with no socket yet, avoids that.
+static std::string FreeDisplayNumber() {
+    static std::mt19937 draw{std::random_device{}()};
+    std::uniform_int_distribution<int> numbers(1000, 59999);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string number = std::to_string(numbers(draw));
+        if (!std::filesystem::exists("/tmp/.X11-unix/X" + number) &&
+            !std::filesystem::exists("/tmp/.X" + number + "-lock")) {
+            return number;
+        }
+    }
+    return {};
+}
+
+// Xvfb writes the display number to the pipe once it accepts clients. -noreset: the server
+// would otherwise reset whenever its last client leaves, and a window manager connecting at
+// that moment is turned away.
 bool CTestDesktop::StartServerOnce() {
     int ready[2];
-    if (m_dir.empty() || pipe(ready) != 0) {
+    std::string wanted = FreeDisplayNumber();
+    if (m_dir.empty() || wanted.empty() || pipe(ready) != 0) {
         return false;
     }
     std::string size = std::to_string(m_options.width) + "x" + std::to_string(m_options.height);
     bool started =
-        m_server.SpawnTied({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0",
-                            size + "x24", "-nolisten", "tcp", "-noreset"},
+        m_server.SpawnTied({"Xvfb", ":" + wanted, "-displayfd", std::to_string(ready[1]), "-screen",
+                            "0", size + "x24", "-nolisten", "tcp", "-noreset"},
                            CurrentEnvironment({"DISPLAY"}), m_dir + "/xvfb.log", ready[1]);
     close(ready[1]);
     std::string number;

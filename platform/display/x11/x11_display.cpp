@@ -352,6 +352,16 @@ void X11Display::SetSurfaceTitle(HWND window, const std::string& title) {
     XFlush(m_x.Get());
 }
 
+void X11Display::SetSurfaceIcon(HWND window, const std::vector<Surface>& pictures) {
+    std::lock_guard guard(m_lock);
+    SurfaceState* state = FindLocked(window);
+    if (state == nullptr || state->popup) {
+        return;
+    }
+    SetWindowIcon(m_x, state->xwindow, pictures);
+    XFlush(m_x.Get());
+}
+
 bool X11Display::ReadScreen(const RECT& area, Surface& out) {
     std::lock_guard guard(m_lock);
     if (X11Connection::Failed()) {

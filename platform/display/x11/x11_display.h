@@ -38,6 +38,7 @@ public:
     void PresentSurface(HWND window, const Surface& pixels,
                         const std::vector<RECT>& damage) override;
     void SetSurfaceTitle(HWND window, const std::string& title) override;
+    void SetSurfaceIcon(HWND window, const std::vector<Surface>& pictures) override;
     bool ReadScreen(const RECT& area, Surface& out) override;
     void SetCursorShape(HCURSOR cursor) override;
     int EventFd() const override { return m_pollFd; }
@@ -85,6 +86,9 @@ private:
     void TranslateConfigure(const XConfigureEvent& event, std::vector<LayerCall>& calls);
     void TranslateClientMessage(const XClientMessageEvent& event, std::vector<LayerCall>& calls);
     void ExposeLocked(HWND window, const RECT& area);
+    void TranslateFocus(const XFocusChangeEvent& event, std::vector<LayerCall>& calls);
+    // After the keyboard focus left a window of ours: deactivates when it left the program.
+    void CheckFocusLocked(std::vector<LayerCall>& calls);
     void TranslateForeignRequest(HWND window, const XClientMessageEvent& event,
                                  std::vector<LayerCall>& calls);
     // The marked windows (ours and other processes') under an X window, bottom to top.
@@ -107,6 +111,7 @@ private:
     int m_nudge[2] = {-1, -1};
     bool m_quitPosted = false;
     Window m_timeWindow = 0;
+    bool m_focusLeft = false;
 };
 
 // The running display when it is the X11 one, else null.

@@ -60,6 +60,10 @@ void X11Display::PumpEvents() {
                 TranslateLocked(event, calls);
             }
         }
+        if (m_focusLeft && !X11Connection::Failed()) {
+            m_focusLeft = false;
+            CheckFocusLocked(calls);
+        }
         bool shutdown = TakeShutdownRequest() || X11Connection::Failed();
         if (shutdown && !m_quitPosted) {
             m_quitPosted = true;
@@ -147,11 +151,47 @@ void X11Display::TranslateLocked(const XEvent& event, std::vector<LayerCall>& ca
             state.iconicUnmapped = state.iconicUnmapped || state.iconified;
         }
         break;
+    case FocusIn:
+    case FocusOut:
+        TranslateFocus(event.xfocus, calls);
+        break;
     case ClientMessage:
         TranslateClientMessage(event.xclient, calls);
         break;
     default:
         break;
+    }
+}
+
+// Focus moving inside a window or passing to a grab (a tracked menu) changes nothing.
+void X11Display::TranslateFocus(const XFocusChangeEvent& event, std::vector<LayerCall>& calls) {
+    if ((event.mode != NotifyNormal && event.mode != NotifyWhileGrabbed) ||
+        event.detail == NotifyInferior || event.detail == NotifyPointer) {
+        return;
+    }
+    HWND window = OwnerOf(event.window);
+    if (window == nullptr || m_surfaces[window].popup) {
+        return;
+    }
+    if (event.type == FocusIn) {
+        RawInputEvent raw;
+        raw.kind = RawInputEvent::Kind::Activate;
+        raw.window = window;
+        Deliver(calls, raw);
+    } else {
+        // Where the focus went is known once the pending events are read.
+        m_focusLeft = true;
+    }
+}
+
+void X11Display::CheckFocusLocked(std::vector<LayerCall>& calls) {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(m_x.Get(), &focus, &revert);
+    if (focus == 0 || focus == PointerRoot || OwnerOf(focus) == nullptr) {
+        RawInputEvent raw;
+        raw.kind = RawInputEvent::Kind::Deactivate;
+        Deliver(calls, raw);
     }
 }
 

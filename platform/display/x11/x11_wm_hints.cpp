@@ -98,15 +98,20 @@ void SetWindowTitle(const X11Connection& x, Window window, const std::string& ut
                     static_cast<int>(utf8.size()));
 }
 
-void SetWindowIcon(const X11Connection& x, Window window, const Surface& icon) {
+void SetWindowIcon(const X11Connection& x, Window window, const std::vector<Surface>& icons) {
+    if (icons.empty()) {
+        XDeleteProperty(x.Get(), window, x.Atoms().netWmIcon);
+        return;
+    }
     // Format 32 properties travel as longs on the client side, whatever their size.
     std::vector<long> data;
-    data.reserve(2 + static_cast<std::size_t>(icon.Width()) * icon.Height());
-    data.push_back(icon.Width());
-    data.push_back(icon.Height());
-    for (int y = 0; y < icon.Height(); ++y) {
-        for (int col = 0; col < icon.Width(); ++col) {
-            data.push_back(static_cast<long>(icon.Pixel(col, y)));
+    for (const Surface& icon : icons) {
+        data.push_back(icon.Width());
+        data.push_back(icon.Height());
+        for (int y = 0; y < icon.Height(); ++y) {
+            for (int col = 0; col < icon.Width(); ++col) {
+                data.push_back(static_cast<long>(icon.Pixel(col, y)));
+            }
         }
     }
     XChangeProperty(x.Get(), window, x.Atoms().netWmIcon, XA_CARDINAL, 32, PropModeReplace,

@@ -8,6 +8,7 @@
 #include "platform/gdi/surface.h"
 
 #include <string>
+#include <vector>
 
 struct X11WindowRole {
     bool popup = false;   // menus and tooltips: override-redirect, not managed at all
@@ -23,8 +24,9 @@ void ApplyWindowManagerHints(const X11Connection& x, Window window, const X11Win
 void SetPlacementHints(const X11Connection& x, Window window, int x0, int y0, int width,
                        int height);
 void SetWindowTitle(const X11Connection& x, Window window, const std::string& utf8);
-// _NET_WM_ICON from a picture with alpha in the top byte (the layer's pixel layout).
-void SetWindowIcon(const X11Connection& x, Window window, const Surface& icon);
+// _NET_WM_ICON from pictures with alpha in the top byte (the layer's pixel layout); none
+// removes it.
+void SetWindowIcon(const X11Connection& x, Window window, const std::vector<Surface>& icons);
 // Asks the window manager to activate a window (a pager-style request with a timestamp).
 void RequestActivation(const X11Connection& x, Window window, Time time);
 // Hands an interactive move to the window manager from the given root position.

@@ -3,6 +3,7 @@
 
 #include "platform/display/x11/x11_window_lookup.h"
 #include "platform/gdi/gdi_objects.h"
+#include "platform/gdi/icons.h"
 #include "platform/gdi/regions.h"
 #include "platform/user/display_driver.h"
 #include "platform/user/input_api.h"
@@ -215,9 +216,12 @@ TEST_F(X11DisplayTest, DialogMapsAtItsSizeAndItsRegionCutsTheCorners) {
     EXPECT_EQ(info.height, 160);
     EXPECT_FALSE(info.overrideRedirect);
 
-    std::optional<Surface> shot = Session().Screenshot("x11/dialog_shaped");
-    ASSERT_TRUE(shot);
-    EXPECT_EQ(shot->Pixel(240, 180), kDialogPixel);
+    // Mapped is not yet painted: the pixels follow the map.
+    std::optional<Surface> shot;
+    ASSERT_TRUE(PumpUntil([&] {
+        shot = Session().Screenshot("x11/dialog_shaped");
+        return shot && shot->Pixel(240, 180) == kDialogPixel;
+    }));
     EXPECT_EQ(shot->Pixel(125, 240), kDialogPixel) << "inside the rounding";
     struct Corner {
         int x, y;
@@ -346,6 +350,16 @@ TEST_F(X11DisplayTest, TellsTheWindowManagerHowEachWindowBehaves) {
     for (HWND window : {main, owned, ownedApp, topmost}) {
         ShowWindow(window, SW_SHOWNA);
     }
+    // An icon that covers its middle only: the taskbar gets it at both sizes.
+    auto colour = std::make_shared<Surface>(32, 32, 0xFFC83C28u);
+    auto mask = std::make_shared<Surface>(32, 32, 0xFFFFFFFFu);
+    for (int y = 8; y < 24; ++y) {
+        for (int x = 8; x < 24; ++x) {
+            mask->SetPixel(x, y, 0xFF000000u);
+        }
+    }
+    HICON icon = CreateIconFromSurfaces(colour, mask, true, POINT{0, 0});
+    SendMessageA(main, WM_SETICON, 1, reinterpret_cast<LPARAM>(icon));
     ASSERT_TRUE(PumpUntil([&] { return Viewable(main) && Viewable(topmost); }));
 
     struct Case {
@@ -363,6 +377,9 @@ TEST_F(X11DisplayTest, TellsTheWindowManagerHowEachWindowBehaves) {
         {ownedApp, "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR", false},
         {topmost, "_NET_WM_STATE", "_NET_WM_STATE_ABOVE", true},
         {main, "WM_PROTOCOLS", "WM_DELETE_WINDOW", true},
+        {main, "_NET_WM_ICON", "Icon (32 x 32)", true},
+        {main, "_NET_WM_ICON", "Icon (16 x 16)", true},
+        {owned, "_NET_WM_ICON", "Icon", false},
     };
     for (const Case& check : cases) {
         std::string text = Session().Run(
@@ -499,6 +516,30 @@ TEST_F(X11DisplayTest, SecondProcessBringsTheFirstOnesPopupForward) {
     ASSERT_TRUE(PumpUntil([&] { return ActiveXWindow() == peerPopup; }, 20000))
         << "active: " << ActiveXWindow() << ", popup: " << peerPopup;
     Session().Screenshot("x11/peer_popup_forward");
+}
+
+TEST_F(X11DisplayTest, FocusTakenByAnotherProgramDeactivatesAndComesBack) {
+    HWND dialog = ShowDialog(RECT{20, 20, 200, 120});
+    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == dialog; }));
+    auto deactivated = [&] {
+        for (const Logged& entry : Log()) {
+            if (entry.window == dialog && entry.message == WM_ACTIVATE &&
+                LOWORD(entry.wParam) == WA_INACTIVE) {
+                return true;
+            }
+        }
+        return false;
+    };
+    // Another program's window takes the keyboard.
+    CTestProcess* peer = Session().Spawn({VELTRANE_WINDOW_PEER, "X11FocusMark", "popup"});
+    ASSERT_NE(peer, nullptr);
+    ASSERT_TRUE(PumpUntil(deactivated, 20000));
+    EXPECT_EQ(GetActiveWindow(), nullptr);
+
+    Log().clear();
+    ASSERT_TRUE(Session().Xdotool({"windowactivate", Id(dialog)}));
+    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == dialog; }, 20000));
+    EXPECT_TRUE(Logs(dialog, WM_ACTIVATE, WA_ACTIVE));
 }
 
 // Runs in a process of its own: it ends the X server under the program.
