@@ -1,6 +1,7 @@
 #include "app/sweeper_dialog.h"
 
 #include "app/about_dialog.h"
+#include "app/system_tray.h"
 #include "platform/afx/afx_pictures.h"
 #include "platform/afx/cmenu.h"
 #include "platform/afx/cwinapp.h"
@@ -12,6 +13,9 @@
 
 namespace {
 
+// The tray icon's callback message and its id, which is also the id of its popup menu.
+constexpr UINT kTrayCallbackMessage = WM_USER + 10;
+constexpr UINT kTrayIconId = IDR_TRAY_MENU;
 constexpr LPARAM kSingleInstanceMark = 1234;
 
 } // namespace
@@ -78,6 +82,7 @@ BOOL CSweeperDialog::OnInitDialog() {
     ToggleHeight();
     CDialog::OnInitDialog();
 
+    m_tray.Create(nullptr, kTrayCallbackMessage, "Veltrane", AfxLoadIcon(IDI_TRAY), kTrayIconId);
     m_controller.InitialiseController();
 
     CString about;
