@@ -15,6 +15,7 @@ public:
     CToolBar() = default;
     ~CToolBar() override;
 
+    using CWnd::CreateEx;
     BOOL Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP,
                 UINT id = AFX_IDW_TOOLBAR);
     BOOL CreateEx(CWnd* parent, DWORD controlStyle = TBSTYLE_FLAT,

@@ -76,9 +76,7 @@ BOOL GetCursorPos(POINT* point) {
     return TRUE;
 }
 
-// The system cursors only. A program that links the picture loader gets its LoadCursorA
-// instead, which also reads cursors from the program's resources; this one gives way to it.
-__attribute__((weak)) HCURSOR LoadCursorA(HINSTANCE module, LPCSTR name) {
+HCURSOR LoadCursorA(HINSTANCE module, LPCSTR name) {
     if (module == nullptr && IS_INTRESOURCE(name)) {
         WORD id = static_cast<WORD>(reinterpret_cast<UINT_PTR>(name));
         if (id >= 32512 && id <= 32651) {

@@ -17,8 +17,11 @@ struct WindowTable {
     UINT_PTR next = 0x10010;
 };
 
+// Lives as long as the process: a program may end with exit() from inside a handler while
+// its windows exist, and their objects must not go away under the static destructors that
+// run then (nor leave what the windows own unreachable).
 WindowTable& Table() {
-    static WindowTable table;
+    static WindowTable& table = *new WindowTable;
     return table;
 }
 

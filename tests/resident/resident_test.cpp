@@ -1,6 +1,7 @@
 // tarvello's classes on the headless display: the hidden frame, the icon, the About box it
 // opens and the box's buttons.
 #include "../platform/registry/scratch_config.h"
+#include "platform/afx/afx_resource_handle.h"
 #include "platform/base/error_codes.h"
 #include "platform/base/module_path.h"
 #include "platform/display/headless/headless_display.h"
@@ -205,6 +206,25 @@ TEST_F(ResidentTest, ButtonDownsOpenTheAboutBoxAndOtherMouseMessagesDoNot) {
     }
 }
 
+TEST_F(ResidentTest, ClicksAndADoubleClickOnTheIconEachOpenOneAboutBox) {
+    using Button = RawInputEvent::Button;
+    struct Case {
+        const char* name;
+        bool doubleClick;
+        Button button;
+    };
+    for (const Case& c :
+         {Case{"left click", false, Button::Left}, Case{"right click", false, Button::Right},
+          Case{"double-click", true, Button::Left}}) {
+        SCOPED_TRACE(c.name);
+        AboutWatch watch({Ok});
+        ASSERT_TRUE(c.doubleClick ? Screen().DoubleClickTrayIcon(m_frame->m_hWnd, kIconId, c.button)
+                                  : Screen().ClickTrayIcon(m_frame->m_hWnd, kIconId, c.button));
+        watch.Run();
+        EXPECT_EQ(watch.m_opened, 1);
+    }
+}
+
 TEST_F(ResidentTest, OkAndEscapeCloseTheBoxAndTheProgramGoesOn) {
     for (bool escape : {false, true}) {
         SCOPED_TRACE(escape ? "Escape" : "OK");
@@ -308,6 +328,36 @@ TEST_F(ResidentTest, ExitInstanceTakesTheIconAway) {
     m_app.ExitInstance();
     EXPECT_FALSE(IconPresent());
     EXPECT_EQ(m_app.m_trayData.uFlags, 0u);
+}
+
+// An orderly end (what the display makes of SIGTERM) asked for while the About box is open:
+// the box goes, the message loop ends, and ExitInstance takes the icon away.
+TEST_F(ResidentTest, QuitWhileTheAboutBoxIsOpenEndsThroughExitInstance) {
+    HWND box = nullptr;
+    AboutWatch watch({[&](HWND about) {
+        box = about;
+        PostQuitMessage(0);
+    }});
+    ASSERT_TRUE(Screen().SendTrayMouse(m_frame->m_hWnd, kIconId, WM_RBUTTONDOWN));
+    EXPECT_EQ(m_app.Run(), 0);
+    EXPECT_NE(box, nullptr);
+    EXPECT_FALSE(IsWindow(box));
+    EXPECT_FALSE(IconPresent());
+}
+
+// Without its resources the frame cannot be made: start-up ends with FALSE, with no main
+// window left to use and no icon.
+TEST(ResidentStartTest, AFrameThatCannotBeMadeEndsStartUp) {
+    setenv("VELTRANE_DISPLAY", "headless", 1);
+    std::size_t iconsBefore = Screen().TrayIcons().size();
+    AfxSetResourceHandle(reinterpret_cast<HINSTANCE>(static_cast<UINT_PTR>(0x5150)));
+    CResidentApp app;
+    BOOL started = app.InitInstance();
+    AfxSetResourceHandle(nullptr);
+    EXPECT_FALSE(started);
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+    EXPECT_EQ(Screen().TrayIcons().size(), iconsBefore);
+    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 using ResidentDeathTest = ResidentTest;

@@ -72,7 +72,7 @@ bool X11TrayArea::Add(const TrayIconDesc& desc) {
     icon->desc = desc;
     Icon* raw = icon.get();
     icon->xembed = std::make_unique<CXEmbedTrayIcon>(
-        m_display, m_screen, [this, raw](const TrayPointerEvent& event) {
+        m_display, m_screen, [raw](const TrayPointerEvent& event) {
             if (event.kind == TrayPointerEvent::Kind::Leave || raw->desc.callbackMessage == 0) {
                 return;
             }

@@ -1,0 +1,342 @@
+// tarvello end to end: the program on a desktop of its own (Xvfb, openbox and tint2's XEmbed
+// tray), driven through the X server as a user would. Screenshots of the About box go to
+// build/artifacts/tarvello.
+#include "platform/registry/autostart_entry.h"
+#include "test_desktop.h"
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kAboutCaption = "Veltrane - Korvath, 한글화 하늘바람 hb@vt.example";
+
+std::filesystem::path Program() {
+    return std::filesystem::path(VELTRANE_BIN_DIR) / "tarvello";
+}
+
+struct Place {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// The desktop every case of this program shares, made on first use.
+CTestDesktop& Desktop() {
+    static CTestDesktop* desktop = [] {
+        TestDesktopOptions options;
+        options.tray = true;
+        auto* made = new CTestDesktop(options);
+        made->Start();
+        return made;
+    }();
+    return *desktop;
+}
+
+bool DesktopReady() {
+    return !Desktop().DisplayName().empty() && Desktop().TrayOwner() != 0;
+}
+
+// A window's place on the screen, as xdotool reports it.
+std::optional<Place> PlaceOf(unsigned long window) {
+    std::string shape =
+        Desktop().Run({"xdotool", "getwindowgeometry", "--shell", std::to_string(window)});
+    Place place;
+    int found = 0;
+    std::istringstream lines(shape);
+    std::string line;
+    while (std::getline(lines, line)) {
+        auto value = [&](const char* key) { return std::stoi(line.substr(std::strlen(key))); };
+        if (line.rfind("X=", 0) == 0) {
+            place.x = value("X=");
+        } else if (line.rfind("Y=", 0) == 0) {
+            place.y = value("Y=");
+        } else if (line.rfind("WIDTH=", 0) == 0) {
+            place.width = value("WIDTH=");
+        } else if (line.rfind("HEIGHT=", 0) == 0) {
+            place.height = value("HEIGHT=");
+        } else {
+            continue;
+        }
+        ++found;
+    }
+    return found == 4 ? std::optional<Place>(place) : std::nullopt;
+}
+
+std::string NameOf(unsigned long window) {
+    std::string name = Desktop().Run({"xdotool", "getwindowname", std::to_string(window)});
+    while (!name.empty() && name.back() == '\n') {
+        name.pop_back();
+    }
+    return name;
+}
+
+// A tray icon is a small window; nothing else of the program is that small.
+bool IsIconSized(const Place& place) {
+    return place.width <= 64 && place.height <= 64;
+}
+
+bool IsViewable(unsigned long window) {
+    return Desktop().Run({"xwininfo", "-id", std::to_string(window)}).find("IsViewable") !=
+           std::string::npos;
+}
+
+// The icons docked in the tray: small viewable windows inside tint2's panel (the only program
+// of a case is the only one with an icon there). Each line of xwininfo's tree reads
+// "0x... name: (class)  WxH+x+y  +X+Y".
+std::vector<Place> TrayIcons() {
+    std::vector<Place> icons;
+    for (unsigned long panel : Desktop().FindWindows(WindowSearch::Class, "tint2", true)) {
+        std::istringstream tree(Desktop().Run({"xwininfo", "-tree", "-id", std::to_string(panel)}));
+        static const std::regex kLine(
+            R"(^\s*0x([0-9a-f]+) .*\s(\d+)x(\d+)[+-]-?\d+[+-]-?\d+\s+\+(-?\d+)\+(-?\d+)\s*$)");
+        std::string line;
+        while (std::getline(tree, line)) {
+            std::smatch match;
+            if (!std::regex_match(line, match, kLine)) {
+                continue;
+            }
+            Place place{std::stoi(match[4]), std::stoi(match[5]), std::stoi(match[2]),
+                        std::stoi(match[3])};
+            // The tray's own holder and the program's window inside it are one icon.
+            bool known = std::any_of(icons.begin(), icons.end(), [&](const Place& icon) {
+                return icon.x == place.x && icon.y == place.y;
+            });
+            if (!known && place.width >= 8 && place.height >= 8 && IsIconSized(place) &&
+                IsViewable(std::stoul(match[1], nullptr, 16))) {
+                icons.push_back(place);
+            }
+        }
+    }
+    return icons;
+}
+
+// One tarvello process with a settings folder of its own.
+class TarvelloRun {
+public:
+    explicit TarvelloRun(const std::string& name)
+        : m_config(Desktop().MakeFolder("config-" + name)) {}
+    // The desktop outlives the case: its programs end with it, and their icons leave the tray.
+    ~TarvelloRun() {
+        for (CTestProcess* process : m_processes) {
+            process->Kill(SIGTERM);
+        }
+        CTestDesktop::WaitUntil([] { return TrayIcons().empty(); }, 10s);
+    }
+    TarvelloRun(const TarvelloRun&) = delete;
+    TarvelloRun& operator=(const TarvelloRun&) = delete;
+
+    CTestProcess* Spawn(const std::vector<std::string>& argv) {
+        CTestProcess* process = Desktop().Spawn(argv, {"XDG_CONFIG_HOME=" + m_config});
+        if (process) {
+            m_processes.push_back(process);
+        }
+        return process;
+    }
+    // Starts the program and waits for its icon to dock.
+    bool Start() {
+        m_process = Spawn({Program().string()});
+        return m_process && CTestDesktop::WaitUntil([&] { return Icon().has_value(); }, 15s);
+    }
+    CTestProcess& Process() { return *m_process; }
+    const std::string& ConfigHome() const { return m_config; }
+
+    // The program's mapped windows.
+    std::vector<unsigned long> Shown() const {
+        return Desktop().FindWindows(WindowSearch::Pid, std::to_string(m_process->Pid()), true);
+    }
+    std::optional<Place> Icon() const {
+        std::vector<Place> icons = TrayIcons();
+        return icons.size() == 1 ? std::optional<Place>(icons[0]) : std::nullopt;
+    }
+    // The program's windows on the screen other than its icon, by name.
+    std::vector<std::string> ShownNames() const {
+        std::vector<std::string> names;
+        for (unsigned long window : Shown()) {
+            std::optional<Place> place = PlaceOf(window);
+            if (place && !IsIconSized(*place)) {
+                names.push_back(NameOf(window));
+            }
+        }
+        return names;
+    }
+    unsigned long WaitAbout() const {
+        unsigned long about = 0;
+        CTestDesktop::WaitUntil(
+            [&] {
+                for (unsigned long window : Shown()) {
+                    if (NameOf(window) == kAboutCaption) {
+                        about = window;
+                    }
+                }
+                return about != 0;
+            },
+            10s);
+        return about;
+    }
+    bool WaitAboutGone() const {
+        return CTestDesktop::WaitUntil(
+            [&] {
+                std::vector<std::string> names = ShownNames();
+                return std::find(names.begin(), names.end(), kAboutCaption) == names.end();
+            },
+            10s);
+    }
+    void PressIcon(unsigned button, int count = 1) const {
+        std::optional<Place> icon = Icon();
+        ASSERT_TRUE(icon.has_value());
+        Desktop().Click(icon->x + icon->width / 2, icon->y + icon->height / 2, button, count);
+    }
+
+private:
+    std::string m_config;
+    std::vector<CTestProcess*> m_processes;
+    CTestProcess* m_process = nullptr;
+};
+
+class TarvelloE2eTest : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!DesktopReady()) {
+            GTEST_SKIP() << "no test desktop: " << Desktop().Error();
+        }
+        ASSERT_TRUE(m_run.Start())
+            << "the icon never docked; the program said: " << Desktop().LogOf("tarvello")
+            << Desktop().Run({"xwininfo", "-root", "-tree"});
+    }
+    unsigned long OpenAbout(unsigned button = 1) {
+        m_run.PressIcon(button);
+        return m_run.WaitAbout();
+    }
+    // Only the About box, or nothing, of the program is on the screen.
+    bool NothingButTheAboutBox() const {
+        for (const std::string& name : m_run.ShownNames()) {
+            if (name != kAboutCaption) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    TarvelloRun m_run{testing::UnitTest::GetInstance()->current_test_info()->name()};
+};
+
+TEST_F(TarvelloE2eTest, IconDocksAndTheProgramShowsNoWindowOfItsOwn) {
+    std::this_thread::sleep_for(500ms); // a window mapped late would be there by now
+    EXPECT_TRUE(m_run.ShownNames().empty());
+    EXPECT_TRUE(m_run.Process().Running());
+}
+
+TEST_F(TarvelloE2eTest, ButtonDownsOpenTheAboutBoxAndOkOrEscapeCloseIt) {
+    // Left button: the box, the only window of the program on the screen.
+    unsigned long about = OpenAbout(1);
+    ASSERT_NE(about, 0u);
+    std::this_thread::sleep_for(300ms); // drawn
+    Desktop().Screenshot("tarvello/about_box");
+    EXPECT_TRUE(NothingButTheAboutBox());
+    Desktop().Key("Escape");
+    EXPECT_TRUE(m_run.WaitAboutGone());
+
+    // Right button: the same box; Return presses its default button, OK.
+    ASSERT_NE(OpenAbout(3), 0u);
+    Desktop().Key("Return");
+    EXPECT_TRUE(m_run.WaitAboutGone());
+
+    // A double-click opens one box.
+    m_run.PressIcon(1, 2);
+    ASSERT_NE(m_run.WaitAbout(), 0u);
+    std::this_thread::sleep_for(700ms);
+    std::vector<std::string> names = m_run.ShownNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), kAboutCaption), 1);
+    Desktop().Key("Escape");
+    EXPECT_TRUE(m_run.WaitAboutGone());
+
+    // The program goes on with its icon, showing nothing.
+    EXPECT_TRUE(m_run.Icon().has_value());
+    EXPECT_TRUE(m_run.ShownNames().empty());
+    EXPECT_TRUE(m_run.Process().Running());
+}
+
+std::string ExecOf(const std::filesystem::path& entry) {
+    std::ifstream in(entry);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("Exec=", 0) == 0) {
+            return line.substr(5);
+        }
+    }
+    return {};
+}
+
+TEST_F(TarvelloE2eTest, AutostartPressedTwiceLeavesOneEntryWhoseExecStartsTheProgram) {
+    ASSERT_NE(OpenAbout(), 0u);
+    // OK has the focus; Autostart is the third tab stop, after Exit.
+    Desktop().Key("Tab");
+    Desktop().Key("Tab");
+    Desktop().Key("space");
+    Desktop().Key("space");
+    std::this_thread::sleep_for(500ms);
+    std::vector<std::string> names = m_run.ShownNames();
+    EXPECT_EQ(names, std::vector<std::string>{kAboutCaption}); // the box stays, nothing said
+    Desktop().Key("Escape");
+    EXPECT_TRUE(m_run.WaitAboutGone());
+
+    std::vector<std::filesystem::path> entries;
+    for (const auto& entry : std::filesystem::directory_iterator(
+             std::filesystem::path(m_run.ConfigHome()) / "autostart")) {
+        entries.push_back(entry.path());
+    }
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].filename(), "veltrane.desktop");
+    std::vector<std::string> argv;
+    ASSERT_TRUE(SplitExecLine(ExecOf(entries[0]), argv));
+    ASSERT_EQ(argv.size(), 1u);
+    EXPECT_TRUE(std::filesystem::equivalent(argv[0], Program()));
+
+    // What the session would run at login starts the program, which ends in order.
+    CTestProcess* started = m_run.Spawn(argv);
+    ASSERT_NE(started, nullptr);
+    EXPECT_TRUE(CTestDesktop::WaitUntil(
+        [&] {
+            return !Desktop()
+                        .FindWindows(WindowSearch::Pid, std::to_string(started->Pid()))
+                        .empty();
+        },
+        15s));
+    EXPECT_TRUE(started->Running());
+    started->Kill(SIGTERM);
+    EXPECT_EQ(started->ExitStatus(), 0);
+}
+
+TEST_F(TarvelloE2eTest, ExitEndsTheProcessWithStatusZero) {
+    ASSERT_NE(OpenAbout(), 0u);
+    Desktop().Key("Tab"); // from OK to Exit
+    Desktop().Key("space");
+    EXPECT_EQ(m_run.Process().WaitForExit(15s), 0);
+}
+
+TEST_F(TarvelloE2eTest, SigtermEndsItInOrderAndTheIconGoes) {
+    pid_t pid = m_run.Process().Pid();
+    kill(pid, SIGTERM);
+    EXPECT_EQ(m_run.Process().WaitForExit(15s), 0); // it ended itself: not 128 + SIGTERM
+    EXPECT_TRUE(CTestDesktop::WaitUntil([] { return TrayIcons().empty(); }, 10s));
+}
+
+TEST_F(TarvelloE2eTest, SigtermWithTheAboutBoxOpenEndsItInOrder) {
+    ASSERT_NE(OpenAbout(), 0u);
+    kill(m_run.Process().Pid(), SIGTERM);
+    EXPECT_EQ(m_run.Process().WaitForExit(15s), 0);
+    EXPECT_TRUE(CTestDesktop::WaitUntil([] { return TrayIcons().empty(); }, 10s));
+}
+
+} // namespace
