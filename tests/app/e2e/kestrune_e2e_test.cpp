@@ -326,8 +326,7 @@ TEST_F(KestruneEndToEnd, DISABLED_HideAndTray) {
 
 // A second copy brings the first one's hidden window back and ends; with the About box open,
 // the About box comes forward too.
-// Disabled until the X11 display sees other processes' top-level windows and their properties.
-TEST_F(KestruneEndToEnd, DISABLED_SecondLaunchBringsTheFirstBack) {
+TEST_F(KestruneEndToEnd, SecondLaunchBringsTheFirstBack) {
     KestruneRun run;
     ASSERT_TRUE(run.Start("second-launch-first"));
     std::optional<ScreenRect> window = run.WindowRect();
