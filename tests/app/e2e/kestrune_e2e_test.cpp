@@ -273,7 +273,8 @@ TEST_F(KestruneEndToEnd, SetTestSoundAndBadNumbers) {
 
 // The caption's close button hides the window and the sound goes on; the tray brings it back
 // by double-click and by Open, and its popup marks Start while the sweep is wanted.
-// Disabled until the main window creates its tray icon at initialisation.
+// Disabled until the main window creates its tray icon at initialisation, and the tray's
+// popup opens, at the pointer, while the main window is hidden.
 TEST_F(KestruneEndToEnd, DISABLED_HideAndTray) {
     KestruneRun run;
     ASSERT_TRUE(run.Start("hide-and-tray"));
