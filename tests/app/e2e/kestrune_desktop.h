@@ -59,10 +59,11 @@ public:
     bool Ready() const;
     std::string DisplayName() const;
 
-    // Starts a program on the desktop with exactly this environment (DISPLAY is added); its
-    // output goes to <artifacts>/<logName>.log.
+    // Starts a program on the desktop with the desktop's environment and these NAME=VALUE
+    // entries over it; its output goes to the log of its program name (LogOf).
     pid_t Spawn(const std::vector<std::string>& argv, std::vector<std::string> env,
                 const std::string& logName);
+    std::string LogOf(const std::string& program) const;
     // The exit status once the program has ended, or nothing after the timeout.
     std::optional<int> WaitExit(pid_t pid, std::chrono::milliseconds timeout);
     void Signal(pid_t pid, int signal);
@@ -140,6 +141,8 @@ public:
     std::optional<std::string> Setting(const char* valueName) const;
 
 private:
+    std::string m_logName = "kestrune";
+    bool m_started = false;
     std::filesystem::path m_dir;
     std::filesystem::path m_config;
     std::filesystem::path m_runtime;

@@ -39,6 +39,13 @@ KestruneRun::KestruneRun() {
 }
 
 KestruneRun::~KestruneRun() {
+    // What the copies of this test said, kept beside its screenshots.
+    if (m_started) {
+        std::error_code copyError;
+        std::filesystem::copy_file(KestruneDesktop::Shared().LogOf("kestrune"),
+                                   KestruneDesktop::ArtifactsDir() / (m_logName + ".log"),
+                                   std::filesystem::copy_options::overwrite_existing, copyError);
+    }
     if (m_pid > 0 && !WaitExit(0ms)) {
         KestruneDesktop::Shared().Signal(m_pid, SIGKILL);
         KestruneDesktop::Shared().WaitExit(m_pid, 5s);
@@ -67,6 +74,8 @@ std::vector<std::string> RunEnvironment(const std::filesystem::path& config,
 } // namespace
 
 bool KestruneRun::Start(const std::string& logName) {
+    m_logName = logName;
+    m_started = true;
     KestruneDesktop& desktop = KestruneDesktop::Shared();
     m_pid = desktop.Spawn({KestruneProgram().string()}, RunEnvironment(m_config, m_runtime, m_wav),
                           logName);
