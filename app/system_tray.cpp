@@ -1,6 +1,7 @@
 #include "app/system_tray.h"
 
 #include "platform/afx/afx_resource_handle.h"
+#include "platform/afx/afx_wnd_class.h"
 #include "platform/afx/cwinapp.h"
 #include "platform/base/version_info.h"
 #include "platform/menu/menu_api.h"
@@ -12,19 +13,6 @@ IMPLEMENT_DYNAMIC(CSystemTray, CWnd)
 namespace {
 
 constexpr std::size_t kMaxTip = 63;
-constexpr const char* kHiddenWindowClass = "VeltraneSystemTray";
-
-// A class with nothing of its own: no style, cursor, brush or icon. The window's messages go
-// through the object once it is created.
-LPCSTR HiddenWindowClass() {
-    WNDCLASSA windowClass{};
-    if (!GetClassInfoA(nullptr, kHiddenWindowClass, &windowClass)) {
-        windowClass.lpfnWndProc = DefWindowProcA;
-        windowClass.lpszClassName = kHiddenWindowClass;
-        RegisterClassA(&windowClass);
-    }
-    return kHiddenWindowClass;
-}
 
 // The first popup of the menu resource with the icon's id, freed with the menu at the end.
 class CTrayPopup {
@@ -61,7 +49,7 @@ BOOL CSystemTray::Create(CWnd* owner, UINT callbackMessage, LPCSTR tip, HICON ic
         m_enabled = FALSE;
         return FALSE;
     }
-    CWnd::CreateEx(0, HiddenWindowClass(), "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr);
+    CWnd::CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr);
 
     m_notifyData.cbSize = NOTIFYICONDATAA_V1_SIZE;
     m_notifyData.hWnd =

@@ -212,5 +212,15 @@ INT_PTR AfxDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     object->LoadTemplatePictures();
-    return static_cast<INT_PTR>(::SendMessageA(dialog, WM_INITDIALOG, wParam, lParam));
+    RECT before{};
+    ::GetWindowRect(dialog, &before);
+    const auto result = static_cast<INT_PTR>(::SendMessageA(dialog, WM_INITDIALOG, wParam, lParam));
+    // A top-level dialog that its initialisation neither moved nor resized appears centred
+    // over its owner (or the screen), not at the template's corner.
+    RECT after{};
+    if (::IsWindow(dialog) && ::GetWindowRect(dialog, &after) &&
+        !(::GetWindowLongA(dialog, GWL_STYLE) & WS_CHILD) && ::EqualRect(&before, &after)) {
+        object->CenterWindow();
+    }
+    return result;
 }

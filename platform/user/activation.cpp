@@ -1,6 +1,7 @@
 #include "platform/base/error_codes.h"
 #include "platform/base/last_error.h"
 #include "platform/base/threads.h"
+#include "platform/user/foreign_windows.h"
 #include "platform/user/input_api.h"
 #include "platform/user/message_api.h"
 #include "platform/user/position_api.h"
@@ -146,6 +147,9 @@ HWND GetForegroundWindow() {
 }
 
 BOOL SetForegroundWindow(HWND handle) {
+    if (std::optional<ForeignWindowId> foreign = ForeignIdOf(handle)) {
+        return Display().SendForeignRequest(*foreign, ForeignRequest::Foreground, 0) ? TRUE : FALSE;
+    }
     auto window = CheckWindow(handle);
     if (!window) {
         return FALSE;
@@ -162,10 +166,15 @@ BOOL SetForegroundWindow(HWND handle) {
     }
     ActivateWindow(root, false);
     g_foreground.store(root);
+    Display().ActivateSurface(root);
     return TRUE;
 }
 
 HWND GetLastActivePopup(HWND handle) {
+    if (ForeignIdOf(handle)) {
+        // Its owner knows its popups: a foreground request brings the last one forward there.
+        return IsLiveForeignWindow(handle) ? handle : nullptr;
+    }
     auto window = CheckWindow(handle);
     if (!window) {
         return nullptr;

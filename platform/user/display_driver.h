@@ -9,6 +9,7 @@
 #include "platform/base/win_types.h"
 #include "platform/gdi/surface.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,19 @@ struct TrayIconDesc {
     Surface picture; // at the icon's own size, straight alpha in the top byte; hosts scale it
     std::string tip;
 };
+
+// A top-level window of another process of ours on the same screen, as the display names it.
+using ForeignWindowId = std::uint64_t;
+
+// One place in the screen's stacking: a window of this process or another process's.
+struct ScreenWindow {
+    HWND local = nullptr;
+    ForeignWindowId foreign = 0;
+};
+
+// What one process may ask of another's top-level window; the owner makes the same call on
+// its own window (a foreground request brings its last active popup forward too).
+enum class ForeignRequest { Show = 1, Foreground = 2 };
 
 class DisplayDriver {
 public:
@@ -73,6 +87,26 @@ public:
     virtual int EventFd() const = 0;
     // Reads pending events and hands them to the layer with DeliverRawInput.
     virtual void PumpEvents() = 0;
+
+    // The window manager makes the surface the active window (SetForegroundWindow).
+    virtual void ActivateSurface(HWND /*window*/) {}
+
+    // Windows of other processes. A window property of a top-level window is published
+    // (present false withdraws it) so that other processes can read it.
+    virtual void PublishProperty(HWND /*window*/, const std::string& /*name*/, HANDLE /*value*/,
+                                 bool /*present*/) {}
+    // Every top-level window of ours on the screen, this process's and other processes',
+    // topmost first; empty when the display shows no other process's windows.
+    virtual std::vector<ScreenWindow> ScreenStacking() { return {}; }
+    virtual bool ForeignWindowExists(ForeignWindowId /*window*/) { return false; }
+    virtual bool ReadForeignProperty(ForeignWindowId /*window*/, const std::string& /*name*/,
+                                     HANDLE* /*value*/) {
+        return false;
+    }
+    virtual bool SendForeignRequest(ForeignWindowId /*window*/, ForeignRequest /*request*/,
+                                    int /*showCommand*/) {
+        return false;
+    }
 
     // The notification area. A display without one refuses.
     virtual bool AddTrayIcon(const TrayIconDesc&) { return false; }

@@ -1,6 +1,7 @@
 #include "platform/base/error_codes.h"
 #include "platform/base/last_error.h"
 #include "platform/base/threads.h"
+#include "platform/user/foreign_windows.h"
 #include "platform/user/input_api.h"
 #include "platform/user/message_api.h"
 #include "platform/user/position_api.h"
@@ -76,6 +77,10 @@ BOOL Show(Window& window, int command, bool wasVisible) {
 } // namespace
 
 BOOL ShowWindow(HWND handle, int command) {
+    if (std::optional<ForeignWindowId> foreign = ForeignIdOf(handle)) {
+        // Another process's window: its owner shows it when it hears of it.
+        return Display().SendForeignRequest(*foreign, ForeignRequest::Show, command) ? TRUE : FALSE;
+    }
     auto window = CheckWindow(handle);
     if (!window || IsDesktop(handle)) {
         return FALSE;

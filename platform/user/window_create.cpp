@@ -1,6 +1,7 @@
 #include "platform/base/error_codes.h"
 #include "platform/base/last_error.h"
 #include "platform/base/threads.h"
+#include "platform/user/foreign_windows.h"
 #include "platform/user/input_api.h"
 #include "platform/user/input_router.h"
 #include "platform/user/message_api.h"
@@ -252,7 +253,7 @@ BOOL DestroyWindow(HWND handle) {
 }
 
 BOOL IsWindow(HWND window) {
-    return FindWindowObject(window) != nullptr;
+    return FindWindowObject(window) != nullptr || IsLiveForeignWindow(window);
 }
 
 BOOL IsChild(HWND parent, HWND window) {

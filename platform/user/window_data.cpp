@@ -1,6 +1,7 @@
 #include "platform/base/error_codes.h"
 #include "platform/base/last_error.h"
 #include "platform/base/threads.h"
+#include "platform/user/foreign_windows.h"
 #include "platform/user/message_api.h"
 #include "platform/user/position_api.h"
 #include "platform/user/window_api.h"
@@ -225,10 +226,20 @@ BOOL SetPropA(HWND handle, LPCSTR name, HANDLE value) {
     } else {
         window->properties.emplace_back(PropertyName(name), value);
     }
+    if (IsTopLevel(*window)) {
+        Display().PublishProperty(handle, PropertyName(name), value, true);
+    }
     return TRUE;
 }
 
 HANDLE GetPropA(HWND handle, LPCSTR name) {
+    if (std::optional<ForeignWindowId> foreign = ForeignIdOf(handle)) {
+        HANDLE value = nullptr;
+        return name != nullptr &&
+                       Display().ReadForeignProperty(*foreign, PropertyName(name), &value)
+                   ? value
+                   : nullptr;
+    }
     auto window = FindWindowObject(handle);
     if (!window || name == nullptr) {
         return nullptr;
@@ -248,6 +259,9 @@ HANDLE RemovePropA(HWND handle, LPCSTR name) {
     }
     HANDLE value = found->second;
     window->properties.erase(found);
+    if (IsTopLevel(*window)) {
+        Display().PublishProperty(handle, PropertyName(name), nullptr, false);
+    }
     return value;
 }
 

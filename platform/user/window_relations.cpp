@@ -1,5 +1,6 @@
 #include "platform/base/error_codes.h"
 #include "platform/base/last_error.h"
+#include "platform/user/foreign_windows.h"
 #include "platform/user/position_api.h"
 #include "platform/user/window_api.h"
 #include "platform/user/window_geometry.h"
@@ -10,12 +11,18 @@
 
 namespace {
 
+HWND SiblingIn(const std::vector<HWND>& siblings, HWND handle, UINT relation);
+
 HWND Sibling(const Window& window, UINT relation) {
     auto parent = FindWindowObject(window.parent);
     if (!parent) {
         return nullptr;
     }
-    std::vector<HWND> siblings = ChildrenOf(*parent);
+    std::vector<HWND> siblings = IsDesktop(parent->handle) ? DesktopOrder() : ChildrenOf(*parent);
+    return SiblingIn(siblings, window.handle, relation);
+}
+
+HWND SiblingIn(const std::vector<HWND>& siblings, HWND handle, UINT relation) {
     if (siblings.empty()) {
         return nullptr;
     }
@@ -25,7 +32,7 @@ HWND Sibling(const Window& window, UINT relation) {
     if (relation == GW_HWNDLAST) {
         return siblings.back();
     }
-    auto at = std::find(siblings.begin(), siblings.end(), window.handle);
+    auto at = std::find(siblings.begin(), siblings.end(), handle);
     if (at == siblings.end()) {
         return nullptr;
     }
@@ -61,13 +68,23 @@ HWND GetDesktopWindow() {
 }
 
 HWND GetWindow(HWND handle, UINT relation) {
+    if (ForeignIdOf(handle)) {
+        // Another process's window: it has siblings on the desktop and nothing else here.
+        if (!IsLiveForeignWindow(handle)) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return nullptr;
+        }
+        return relation == GW_CHILD || relation == GW_OWNER
+                   ? nullptr
+                   : SiblingIn(DesktopOrder(), handle, relation);
+    }
     auto window = CheckWindow(handle);
     if (!window) {
         return nullptr;
     }
     switch (relation) {
     case GW_CHILD: {
-        std::vector<HWND> children = ChildrenOf(*window);
+        std::vector<HWND> children = IsDesktop(handle) ? DesktopOrder() : ChildrenOf(*window);
         return children.empty() ? nullptr : children.front();
     }
     case GW_OWNER:
@@ -115,7 +132,7 @@ HWND GetAncestor(HWND handle, UINT flags) {
 }
 
 BOOL EnumWindows(WNDENUMPROC callback, LPARAM data) {
-    for (HWND window : TopLevelOrder()) {
+    for (HWND window : DesktopOrder()) {
         if (IsWindow(window) && !callback(window, data)) {
             return FALSE;
         }

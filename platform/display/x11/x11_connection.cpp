@@ -5,8 +5,14 @@
 namespace {
 
 std::atomic<bool> g_failed{false};
+std::atomic<XDisplay*> g_trapped{nullptr};
+std::atomic<bool> g_caught{false};
 
 int ReportProtocolError(XDisplay* display, XErrorEvent* error) {
+    if (display == g_trapped.load()) {
+        g_caught = true;
+        return 0;
+    }
     char text[256] = {};
     XGetErrorText(display, error->error_code, text, sizeof text);
     std::fprintf(stderr, "veltrane: the X server refused a request (%s, request %d.%d); ending\n",
@@ -54,6 +60,23 @@ X11Connection::~X11Connection() {
     }
 }
 
+X11ErrorTrap::X11ErrorTrap(XDisplay* display) : m_display(display) {
+    // Errors of earlier requests are not this scope's to swallow.
+    XSync(m_display, False);
+    g_caught = false;
+    g_trapped = m_display;
+}
+
+X11ErrorTrap::~X11ErrorTrap() {
+    XSync(m_display, False);
+    g_trapped = nullptr;
+}
+
+bool X11ErrorTrap::Caught() const {
+    XSync(m_display, False);
+    return g_caught;
+}
+
 bool X11Connection::Failed() {
     return g_failed;
 }
@@ -77,7 +100,10 @@ void X11Connection::InternAtoms() {
                            "_NET_WM_MOVERESIZE",
                            "_NET_ACTIVE_WINDOW",
                            "_NET_WM_PID",
-                           "UTF8_STRING"};
+                           "UTF8_STRING",
+                           "_VELTRANE_WINDOW",
+                           "_VELTRANE_COMMAND",
+                           "_VELTRANE_TIME"};
     constexpr int count = sizeof names / sizeof names[0];
     static_assert(count * sizeof(Atom) == sizeof(X11Atoms));
     Atom atoms[count] = {};
@@ -100,7 +126,10 @@ void X11Connection::InternAtoms() {
                       &m_atoms.netWmMoveResize,
                       &m_atoms.netActiveWindow,
                       &m_atoms.netWmPid,
-                      &m_atoms.utf8String};
+                      &m_atoms.utf8String,
+                      &m_atoms.veltraneWindow,
+                      &m_atoms.veltraneCommand,
+                      &m_atoms.veltraneTime};
     for (int i = 0; i < count; ++i) {
         *fields[i] = atoms[i];
     }

@@ -28,6 +28,25 @@ struct X11Atoms {
     Atom netActiveWindow;
     Atom netWmPid;
     Atom utf8String;
+    Atom veltraneWindow;  // on every managed window of ours: the owning process id
+    Atom veltraneCommand; // a request from another process of ours (client message)
+    Atom veltraneTime;    // touched to learn the server's time
+};
+
+// For the length of a scope, protocol errors on the connection are expected (another
+// process's window may vanish between two requests) and end nothing. The scope ends once the
+// server has answered everything asked in it. Use under the display's lock.
+class X11ErrorTrap {
+public:
+    explicit X11ErrorTrap(XDisplay* display);
+    ~X11ErrorTrap();
+    X11ErrorTrap(const X11ErrorTrap&) = delete;
+    X11ErrorTrap& operator=(const X11ErrorTrap&) = delete;
+    // Whether a request made so far in the scope failed.
+    bool Caught() const;
+
+private:
+    XDisplay* m_display;
 };
 
 class X11Connection {

@@ -79,6 +79,9 @@ X11Display::~X11Display() {
         }
         m_cursors.reset();
         m_tray.reset();
+        if (m_timeWindow != 0) {
+            XDestroyWindow(m_x.Get(), m_timeWindow);
+        }
         if (m_gc != nullptr) {
             XFreeGC(m_x.Get(), m_gc);
         }
@@ -152,6 +155,12 @@ bool X11Display::CreateSurface(HWND window, const SurfaceDesc& desc) {
         role.transientFor = owner->xwindow;
     }
     ApplyWindowManagerHints(m_x, xwindow, role, rect.left, rect.top, width, height);
+    if (!role.popup) {
+        // Other processes of ours find their peers' windows by this mark.
+        long pid = static_cast<long>(getpid());
+        XChangeProperty(m_x.Get(), xwindow, m_x.Atoms().veltraneWindow, XA_CARDINAL, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
+    }
     SetWindowTitle(m_x, xwindow, desc.title);
     SurfaceState& state = m_surfaces[window];
     state.xwindow = xwindow;
@@ -204,9 +213,15 @@ void X11Display::ShowSurface(HWND window, bool visible) {
         return;
     }
     state->shown = visible;
+    bool wasIconic = state->iconified;
     state->iconified = false;
     if (visible) {
         XMapRaised(m_x.Get(), state->xwindow);
+        if (wasIconic && !state->popup) {
+            // Managers deiconify on a map request, but activation is the request every
+            // EWMH manager honours for an iconic window.
+            RequestActivation(m_x, state->xwindow, CurrentTime);
+        }
     } else if (state->popup) {
         XUnmapWindow(m_x.Get(), state->xwindow);
     } else {
@@ -228,6 +243,7 @@ void X11Display::MinimizeSurface(HWND window) {
         XUnmapWindow(m_x.Get(), state->xwindow);
     } else {
         state->iconified = true;
+        state->iconicUnmapped = false;
         XIconifyWindow(m_x.Get(), state->xwindow, m_x.Screen());
     }
     XFlush(m_x.Get());

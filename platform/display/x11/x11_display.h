@@ -47,6 +47,14 @@ public:
     bool AddTrayIcon(const TrayIconDesc& icon) override;
     bool ModifyTrayIcon(const TrayIconDesc& icon) override;
     bool DeleteTrayIcon(HWND owner, UINT id) override;
+    void ActivateSurface(HWND window) override;
+    void PublishProperty(HWND window, const std::string& name, HANDLE value, bool present) override;
+    std::vector<ScreenWindow> ScreenStacking() override;
+    bool ForeignWindowExists(ForeignWindowId window) override;
+    bool ReadForeignProperty(ForeignWindowId window, const std::string& name,
+                             HANDLE* value) override;
+    bool SendForeignRequest(ForeignWindowId window, ForeignRequest request,
+                            int showCommand) override;
 
     // The X window showing a surface (0 when there is none), for tests and the tray client.
     Window XWindowOf(HWND window) const;
@@ -59,6 +67,9 @@ private:
         bool popup = false;
         bool shown = false;
         bool iconified = false;
+        // The window manager has taken an iconified window off the screen; only a map after
+        // that is a restore (an earlier map notice may still be on its way).
+        bool iconicUnmapped = false;
         std::string title;
         bool shaped = false;
         std::vector<RECT> shape;
@@ -74,6 +85,13 @@ private:
     void TranslateConfigure(const XConfigureEvent& event, std::vector<LayerCall>& calls);
     void TranslateClientMessage(const XClientMessageEvent& event, std::vector<LayerCall>& calls);
     void ExposeLocked(HWND window, const RECT& area);
+    void TranslateForeignRequest(HWND window, const XClientMessageEvent& event,
+                                 std::vector<LayerCall>& calls);
+    // The marked windows (ours and other processes') under an X window, bottom to top.
+    void CollectMarkedLocked(Window xwindow, int depth, std::vector<ScreenWindow>& out);
+    bool MarkedLocked(Window xwindow, long* pid);
+    // A timestamp from the server, for requests that window managers weigh by time.
+    Time ServerTimeLocked();
     void NudgeIfQueuedLocked();
 
     X11Connection m_x;
@@ -88,6 +106,7 @@ private:
     int m_pollFd = -1;
     int m_nudge[2] = {-1, -1};
     bool m_quitPosted = false;
+    Window m_timeWindow = 0;
 };
 
 // The running display when it is the X11 one, else null.

@@ -132,12 +132,19 @@ void X11Display::TranslateLocked(const XEvent& event, std::vector<LayerCall>& ca
     case MapNotify:
         if (HWND window = OwnerOf(event.xmap.window)) {
             SurfaceState& state = m_surfaces[window];
-            if (state.iconified) {
+            if (state.iconified && state.iconicUnmapped) {
                 // Restored by the user through the window manager (a taskbar, a pager).
                 state.iconified = false;
+                state.iconicUnmapped = false;
                 state.shown = true;
                 calls.push_back([window] { PostMessageA(window, WM_SYSCOMMAND, SC_RESTORE, 0); });
             }
+        }
+        break;
+    case UnmapNotify:
+        if (HWND window = OwnerOf(event.xunmap.window)) {
+            SurfaceState& state = m_surfaces[window];
+            state.iconicUnmapped = state.iconicUnmapped || state.iconified;
         }
         break;
     case ClientMessage:
@@ -186,6 +193,10 @@ void X11Display::TranslateClientMessage(const XClientMessageEvent& event,
         return;
     }
     const X11Atoms& atoms = m_x.Atoms();
+    if (event.message_type == atoms.veltraneCommand && event.format == 32) {
+        TranslateForeignRequest(window, event, calls);
+        return;
+    }
     if (event.message_type == atoms.wmProtocols &&
         static_cast<Atom>(event.data.l[0]) == atoms.wmDeleteWindow) {
         calls.push_back([window] { PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0); });

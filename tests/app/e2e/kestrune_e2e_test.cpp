@@ -22,6 +22,42 @@ constexpr std::uint32_t kQuestionOutline = 0xFF3050A0u;
 // The top of the main window's gradient.
 constexpr std::uint32_t kGradientTop = 0xFFF4F3EEu;
 
+// The bounding box of the pixels that differ between two screenshots.
+std::optional<ScreenRect> ChangedArea(const Surface& before, const Surface& after) {
+    int left = after.Width(), top = after.Height(), right = -1, bottom = -1;
+    for (int y = 0; y < std::min(before.Height(), after.Height()); ++y) {
+        for (int x = 0; x < std::min(before.Width(), after.Width()); ++x) {
+            if (before.Pixel(x, y) != after.Pixel(x, y)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    if (right < 0) {
+        return std::nullopt;
+    }
+    return ScreenRect{left, top, right - left + 1, bottom - top + 1};
+}
+
+// The first and last rows of a popup menu's check column that hold dark pixels: where its one
+// check mark is.
+std::pair<int, int> CheckMarkRows(const Surface& screen, const ScreenRect& popup) {
+    int first = -1, last = -1;
+    for (int y = popup.y + 2; y < popup.y + popup.height - 2; ++y) {
+        for (int x = popup.x + 3; x < popup.x + 3 + 22; ++x) {
+            std::uint32_t p = screen.Pixel(x, y);
+            int sum = static_cast<int>(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF));
+            if (sum < 200) {
+                first = first < 0 ? y : first;
+                last = y;
+            }
+        }
+    }
+    return {first, last};
+}
+
 class KestruneEndToEnd : public testing::Test {
 protected:
     void SetUp() override {
@@ -258,9 +294,27 @@ TEST_F(KestruneEndToEnd, HideAndTray) {
 
     Desktop().Click(window->x + window->width - 3 - 14, window->y + 3 + 13);
     ASSERT_TRUE(Desktop().WaitWindowGone(kMainCaption));
-    Desktop().Click(icon->x + icon->width / 2, icon->y + icon->height / 2, 3);
-    std::this_thread::sleep_for(700ms);
-    Desktop().Screenshot("tray-popup");
+
+    // The popup marks Start while the sweep is wanted; after Stop, the item below it.
+    auto openPopup = [&](const std::string& shot) {
+        Surface before = Desktop().Screenshot("");
+        Desktop().Click(icon->x + icon->width / 2, icon->y + icon->height / 2, 3);
+        std::this_thread::sleep_for(700ms);
+        Surface after = Desktop().Screenshot(shot);
+        std::optional<ScreenRect> popup = ChangedArea(before, after);
+        return std::make_pair(popup, popup ? CheckMarkRows(after, *popup) : std::make_pair(-1, -1));
+    };
+    auto [sweepingPopup, startMark] = openPopup("tray-popup");
+    ASSERT_TRUE(sweepingPopup) << "no popup opened";
+    EXPECT_GE(startMark.first, 0) << "no check mark";
+    EXPECT_LT(startMark.second - startMark.first, 16);
+    Desktop().Key("t"); // S&top
+    std::this_thread::sleep_for(500ms);
+    auto [silentPopup, stopMark] = openPopup("tray-popup-stopped");
+    ASSERT_TRUE(silentPopup);
+    EXPECT_LT(stopMark.second - stopMark.first, 16);
+    EXPECT_GT(stopMark.first - startMark.first, 10) << "the mark did not move to Stop";
+    EXPECT_LT(stopMark.first - startMark.first, 32);
     // "&Open" is the popup's first item.
     Desktop().Key("o");
     EXPECT_TRUE(Desktop().FindWindow(kMainCaption, 5s)) << "Open did not bring it back";

@@ -62,7 +62,7 @@ protected:
 TEST_F(AfxResourceTest, DialogByIdHasItsControlsAtTheirBaseUnitPixelsAndItsMenuBar) {
     CDialog dialog(kDialogId);
     std::string caption;
-    RECT label{}, edit{}, ok{}, cancel{}, client{};
+    RECT label{}, edit{}, ok{}, cancel{}, client{}, frame{};
     std::string firstPopup;
     int fileItems = 0;
     ModalScript script({[&] {
@@ -75,6 +75,7 @@ TEST_F(AfxResourceTest, DialogByIdHasItsControlsAtTheirBaseUnitPixelsAndItsMenuB
         ok = ClientRectOf(window, IDOK);
         cancel = ClientRectOf(window, IDCANCEL);
         GetClientRect(window, &client);
+        GetWindowRect(window, &frame);
         HMENU bar = GetMenu(window);
         firstPopup = MenuText(bar, 0);
         fileItems = GetMenuItemCount(GetSubMenu(bar, 0));
@@ -96,6 +97,9 @@ TEST_F(AfxResourceTest, DialogByIdHasItsControlsAtTheirBaseUnitPixelsAndItsMenuB
     EXPECT_EQ(cancel.right - cancel.left, MulDiv(49, 7, 4));
     EXPECT_EQ(client.right, 280);
     EXPECT_EQ(client.bottom, 144);
+    // Left where its template put it, a dialog without an owner appears centred on the screen.
+    EXPECT_NEAR((frame.left + frame.right) / 2, 640, 1);
+    EXPECT_NEAR((frame.top + frame.bottom) / 2, 400, 1);
     EXPECT_EQ(firstPopup, "&File");
     EXPECT_EQ(fileItems, 4);
 }

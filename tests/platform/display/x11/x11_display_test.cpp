@@ -14,12 +14,14 @@
 #include "x_client.h"
 #include "x_session.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <regex>
+#include <sstream>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -73,6 +75,16 @@ struct XWindowInfo {
     bool overrideRedirect = false;
 };
 
+std::vector<std::string> Split(const std::string& script) {
+    std::istringstream words(script);
+    std::vector<std::string> argv;
+    std::string word;
+    while (words >> word) {
+        argv.push_back(word);
+    }
+    return argv;
+}
+
 int Field(const std::string& text, const std::string& name) {
     std::smatch match;
     if (std::regex_search(text, match, std::regex(name + ":\\s+(-?\\d+)"))) {
@@ -84,7 +96,7 @@ int Field(const std::string& text, const std::string& name) {
 class X11DisplayTest : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(Session().Running()) << "Xvfb and openbox did not start";
+        ASSERT_TRUE(SessionRunning()) << Session().Error();
         ASSERT_TRUE(IsX11DisplayRunning());
         WNDCLASSA windowClass{};
         windowClass.lpfnWndProc = TestProc;
@@ -150,13 +162,13 @@ protected:
         if (m_input.joinable()) {
             m_input.join();
         }
-        m_input = std::thread([script] { Session().Run("xdotool " + script); });
+        m_input = std::thread([script] { Session().Xdotool(Split(script)); });
     }
 
     static std::string Id(HWND window) { return std::to_string(X11WindowOf(window)); }
 
     static XWindowInfo Info(HWND window) {
-        std::string text = Session().Run("xwininfo -id " + Id(window));
+        std::string text = Session().Run({"xwininfo", "-id", Id(window)});
         XWindowInfo info;
         info.x = Field(text, "Absolute upper-left X");
         info.y = Field(text, "Absolute upper-left Y");
@@ -173,7 +185,7 @@ protected:
     static bool Viewable(HWND window) { return Info(window).mapState == "IsViewable"; }
 
     static std::string Property(HWND window, const std::string& name) {
-        return Session().Run("xprop -id " + Id(window) + " " + name);
+        return Session().Run({"xprop", "-id", Id(window), name});
     }
 
     // Shows a painted dialog and waits until the window manager has mapped it.
@@ -181,7 +193,7 @@ protected:
         HWND dialog = MakeDialog(rect);
         ShowWindow(dialog, SW_SHOW);
         EXPECT_TRUE(PumpUntil([&] { return Viewable(dialog); }))
-            << Session().Run("xwininfo -id " + Id(dialog));
+            << Session().Run({"xwininfo", "-id", Id(dialog)});
         return dialog;
     }
 
@@ -190,7 +202,7 @@ protected:
 };
 
 TEST_F(X11DisplayTest, DialogMapsAtItsSizeAndItsRegionCutsTheCorners) {
-    std::optional<Surface> before = Session().Screenshot("dialog_before");
+    std::optional<Surface> before = Session().Screenshot("x11/dialog_before");
     ASSERT_TRUE(before);
     HWND dialog = MakeDialog(RECT{120, 100, 360, 260});
     SetWindowRgn(dialog, CreateRoundRectRgn(0, 0, 241, 161, 40, 40), TRUE);
@@ -203,7 +215,7 @@ TEST_F(X11DisplayTest, DialogMapsAtItsSizeAndItsRegionCutsTheCorners) {
     EXPECT_EQ(info.height, 160);
     EXPECT_FALSE(info.overrideRedirect);
 
-    std::optional<Surface> shot = Session().Screenshot("dialog_shaped");
+    std::optional<Surface> shot = Session().Screenshot("x11/dialog_shaped");
     ASSERT_TRUE(shot);
     EXPECT_EQ(shot->Pixel(240, 180), kDialogPixel);
     EXPECT_EQ(shot->Pixel(125, 240), kDialogPixel) << "inside the rounding";
@@ -269,7 +281,7 @@ TEST_F(X11DisplayTest, MovesByItsCaption) {
         XWindowInfo info = Info(dialog);
         return info.x == 160 && info.y == 120;
     })) << "the X window did not move";
-    Session().Screenshot("dialog_moved");
+    Session().Screenshot("x11/dialog_moved");
 }
 
 TEST_F(X11DisplayTest, MinimisesAndRestores) {
@@ -280,7 +292,7 @@ TEST_F(X11DisplayTest, MinimisesAndRestores) {
         return Property(dialog, "WM_STATE").find("Iconic") != std::string::npos &&
                !Viewable(dialog);
     }));
-    Session().Screenshot("dialog_minimised");
+    Session().Screenshot("x11/dialog_minimised");
 
     ShowWindow(dialog, SW_RESTORE);
     EXPECT_FALSE(IsIconic(dialog));
@@ -289,7 +301,7 @@ TEST_F(X11DisplayTest, MinimisesAndRestores) {
     }));
     std::optional<Surface> shot;
     ASSERT_TRUE(PumpUntil([&] {
-        shot = Session().Screenshot("dialog_restored");
+        shot = Session().Screenshot("x11/dialog_restored");
         return shot && shot->Pixel(200, 150) == kDialogPixel;
     }));
 }
@@ -311,7 +323,7 @@ TEST_F(X11DisplayTest, PopupOpensOverItAndClosesOnEscape) {
     EXPECT_TRUE(Info(popup).overrideRedirect);
     std::optional<Surface> shot;
     ASSERT_TRUE(PumpUntil([&] {
-        shot = Session().Screenshot("popup_open");
+        shot = Session().Screenshot("x11/popup_open");
         return shot && shot->Pixel(240, 180) == kPopupPixel;
     }));
     EXPECT_EQ(shot->Pixel(120, 200), kDialogPixel);
@@ -319,7 +331,7 @@ TEST_F(X11DisplayTest, PopupOpensOverItAndClosesOnEscape) {
     Input("key Escape");
     ASSERT_TRUE(PumpUntil([&] { return !IsWindow(popup); }));
     ASSERT_TRUE(PumpUntil([&] {
-        shot = Session().Screenshot("popup_closed");
+        shot = Session().Screenshot("x11/popup_closed");
         return shot && shot->Pixel(240, 180) == kDialogPixel;
     }));
 }
@@ -353,8 +365,8 @@ TEST_F(X11DisplayTest, TellsTheWindowManagerHowEachWindowBehaves) {
         {main, "WM_PROTOCOLS", "WM_DELETE_WINDOW", true},
     };
     for (const Case& check : cases) {
-        std::string text = Session().Run("env LC_ALL=C.UTF-8 xprop -id " + Id(check.window) + " " +
-                                         check.property);
+        std::string text = Session().Run(
+            {"env", "LC_ALL=C.UTF-8", "xprop", "-id", Id(check.window), check.property});
         EXPECT_EQ(text.find(check.expected) != std::string::npos, check.present)
             << check.property << ": " << text;
     }
@@ -363,7 +375,7 @@ TEST_F(X11DisplayTest, TellsTheWindowManagerHowEachWindowBehaves) {
 TEST_F(X11DisplayTest, WindowManagerCloseBecomesSystemClose) {
     HWND dialog = ShowDialog(RECT{100, 80, 340, 240});
     // What a window manager sends when its close button or key is used.
-    ASSERT_TRUE(SendDeleteWindow(Session().Name(), X11WindowOf(dialog)));
+    ASSERT_TRUE(SendDeleteWindow(Session().DisplayName(), X11WindowOf(dialog)));
     ASSERT_TRUE(PumpUntil([&] { return Logs(dialog, WM_SYSCOMMAND, SC_CLOSE); }));
     EXPECT_TRUE(PumpUntil([&] { return !IsWindow(dialog); })) << "SC_CLOSE closes by default";
 }
@@ -382,13 +394,120 @@ TEST_F(X11DisplayTest, SigtermEndsTheMessageLoop) {
     EXPECT_EQ(message.wParam, 0u);
 }
 
+// The window manager's active window, as any desktop tool sees it.
+unsigned long ActiveXWindow() {
+    std::smatch match;
+    std::string text = Session().Run({"xprop", "-root", "_NET_ACTIVE_WINDOW"});
+    if (std::regex_search(text, match, std::regex("window id # (0x[0-9a-f]+)"))) {
+        return std::stoul(match[1], nullptr, 16);
+    }
+    return 0;
+}
+
+unsigned long PeerWindow(const std::string& title) {
+    std::vector<unsigned long> found = Session().FindWindows(WindowSearch::Name, "^" + title + "$");
+    return found.empty() ? 0 : found.front();
+}
+
+// What a second copy of a program does at start: walk the top-level windows in Z order for
+// the first one carrying the mark, restore it and bring it and its last popup forward.
+HWND ActivateMarkedWindow(const char* mark) {
+    HWND found = nullptr;
+    for (HWND window = GetWindow(GetDesktopWindow(), GW_CHILD);
+         window != nullptr && IsWindow(window); window = GetWindow(window, GW_HWNDNEXT)) {
+        if (GetPropA(window, mark) != nullptr) {
+            found = window;
+            break;
+        }
+    }
+    if (found != nullptr) {
+        ShowWindow(found, SW_RESTORE);
+        SetForegroundWindow(found);
+        SetForegroundWindow(GetLastActivePopup(found));
+    }
+    return found;
+}
+
+BOOL CollectWindow(HWND window, LPARAM list) {
+    reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+    return TRUE;
+}
+
+TEST_F(X11DisplayTest, SecondProcessFindsTheFirstByItsPropertyAndRestoresIt) {
+    HWND own = ShowDialog(RECT{20, 20, 200, 120});
+    CTestProcess* peer = Session().Spawn({VELTRANE_WINDOW_PEER, "X11PeerMark"});
+    ASSERT_NE(peer, nullptr);
+    unsigned long peerMain = 0;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            peerMain = PeerWindow("Peer main");
+            return peerMain != 0 &&
+                   Session().Run({"cat", Session().LogOf(VELTRANE_WINDOW_PEER)}).find("ready") !=
+                       std::string::npos;
+        },
+        20000))
+        << Session().Run({"cat", Session().LogOf(VELTRANE_WINDOW_PEER)});
+    EXPECT_EQ(Session().Run({"xwininfo", "-id", std::to_string(peerMain)}).find("IsViewable"),
+              std::string::npos)
+        << "the first copy hides its window";
+
+    std::vector<HWND> all;
+    EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&all));
+    EXPECT_NE(std::find(all.begin(), all.end(), own), all.end());
+    EXPECT_GE(all.size(), 2u) << "the other process's window is enumerated too";
+
+    // Property names are matched without regard to case, as in the program itself.
+    HWND found = ActivateMarkedWindow("x11peermark");
+    ASSERT_NE(found, nullptr);
+    EXPECT_NE(found, own);
+    EXPECT_TRUE(IsWindow(found));
+    EXPECT_EQ(GetPropA(found, "X11PeerMark"), reinterpret_cast<HANDLE>(1234));
+    EXPECT_EQ(GetPropA(found, "NoSuchMark"), nullptr);
+    EXPECT_EQ(GetWindow(found, GW_CHILD), nullptr);
+
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            return Session()
+                           .Run({"xwininfo", "-id", std::to_string(peerMain)})
+                           .find("IsViewable") != std::string::npos &&
+                   ActiveXWindow() == peerMain;
+        },
+        20000))
+        << "active: " << ActiveXWindow() << ", peer: " << peerMain;
+    Session().Screenshot("x11/peer_restored");
+
+    peer->Kill();
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(found); })) << "gone with its process";
+}
+
+TEST_F(X11DisplayTest, SecondProcessBringsTheFirstOnesPopupForward) {
+    CTestProcess* peer = Session().Spawn({VELTRANE_WINDOW_PEER, "X11PeerMark", "popup"});
+    ASSERT_NE(peer, nullptr);
+    unsigned long peerPopup = 0;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            peerPopup = PeerWindow("Peer popup");
+            return peerPopup != 0 && ActiveXWindow() == peerPopup;
+        },
+        20000));
+    // Another window takes the foreground from it.
+    HWND own = ShowDialog(RECT{20, 20, 200, 120});
+    SetForegroundWindow(own);
+    ASSERT_TRUE(PumpUntil([&] { return ActiveXWindow() == X11WindowOf(own); }, 20000));
+
+    ASSERT_NE(ActivateMarkedWindow("X11PeerMark"), nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return ActiveXWindow() == peerPopup; }, 20000))
+        << "active: " << ActiveXWindow() << ", popup: " << peerPopup;
+    Session().Screenshot("x11/peer_popup_forward");
+}
+
 // Runs in a process of its own: it ends the X server under the program.
 TEST(X11DisplayDeathTest, LostServerEndsTheProgramInOrder) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             alarm(20); // a hang is the fault this looks for
-            ASSERT_TRUE(Session().Running());
+            ASSERT_TRUE(SessionRunning());
             WNDCLASSA windowClass{};
             windowClass.lpfnWndProc = DefWindowProcA;
             windowClass.lpszClassName = "X11Lost";

@@ -10,11 +10,11 @@
 #include "platform/user/display_driver.h"
 #include "user_test_support.h"
 
-// The test desktop names Xlib's connection type as Xlib does; here it must not meet the
-// layer's Display().
+// Xlib names its connection type Display; here it must not meet the layer's Display().
 #define Display XDisplay
-#include "test_desktop.h"
+#include <X11/Xlib.h>
 #undef Display
+#include "tests/support/test_desktop.h"
 
 #include <atomic>
 #include <chrono>
@@ -30,17 +30,42 @@ using namespace std::chrono_literals;
 constexpr UINT kCallback = WM_USER + 10;
 constexpr UINT kId = 149;
 
+int IgnoreXError(XDisplay*, XErrorEvent*) {
+    return 0;
+}
+
+// The test looks at windows the tray may destroy at any moment. Xlib's error handler is one
+// for the whole process, and the layer's takes any error as the end of its display, so the
+// test's own look-ups run under a handler that lets them fail quietly.
+class CQuietXErrors {
+public:
+    explicit CQuietXErrors(XDisplay* x) : m_x(x) {
+        XSync(m_x, False);
+        m_previous = XSetErrorHandler(IgnoreXError);
+    }
+    ~CQuietXErrors() {
+        XSync(m_x, False);
+        XSetErrorHandler(m_previous);
+    }
+    CQuietXErrors(const CQuietXErrors&) = delete;
+    CQuietXErrors& operator=(const CQuietXErrors&) = delete;
+
+private:
+    XDisplay* m_x;
+    int (*m_previous)(XDisplay*, XErrorEvent*) = nullptr;
+};
+
 // Shell_NotifyIconA on the X11 display of a test desktop with a real XEmbed tray (tint2), its
 // clicks made by xdotool as a user's. The session bus is out of reach, so the XEmbed tray is
 // the icon's host.
 class X11NotifyIcon : public WindowTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_desktop.StartServer()) << "no Xvfb";
+        ASSERT_TRUE(m_desktop.Start()) << m_desktop.Error();
         m_x = m_desktop.GetDisplay();
         setenv("VELTRANE_DISPLAY", "x11", 1);
         setenv("DISPLAY", m_desktop.DisplayName().c_str(), 1);
-        setenv("DBUS_SESSION_BUS_ADDRESS", "", 1);
+        setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/veltrane-bus", 1);
         unsetenv("XDG_RUNTIME_DIR");
         // The layer's display is made now, on the test desktop; the window tests' set-up
         // would ask for the headless one.
@@ -84,7 +109,11 @@ protected:
     }
 
     // Our icon window: the one window on the server that carries _XEMBED_INFO.
-    Window IconWindow(Window under) {
+    Window IconWindow() {
+        CQuietXErrors quiet(m_x);
+        return IconWindowBelow(DefaultRootWindow(m_x));
+    }
+    Window IconWindowBelow(Window under) {
         Atom info = XInternAtom(m_x, "_XEMBED_INFO", False);
         Window root = None;
         Window parent = None;
@@ -104,7 +133,7 @@ protected:
                 XFree(properties);
             }
             if (found == None) {
-                found = IconWindow(children[i]);
+                found = IconWindowBelow(children[i]);
             }
         }
         if (children != nullptr) {
@@ -116,7 +145,8 @@ protected:
     // The centre of the icon once the tray has taken it in and shows it.
     bool Docked(XPoint& centre) {
         return PumpUntil([&] {
-            Window icon = IconWindow(DefaultRootWindow(m_x));
+            Window icon = IconWindow();
+            CQuietXErrors quiet(m_x);
             XWindowAttributes attributes;
             if (icon == None || !XGetWindowAttributes(m_x, icon, &attributes) ||
                 attributes.map_state != IsViewable) {
@@ -176,7 +206,7 @@ TEST_F(X11NotifyIcon, DocksAndClicksReachTheOwnerAlsoAfterTheTrayRestarts) {
 
     // The panel crashes and comes back: the icon docks with the new tray by itself.
     m_desktop.KillTray();
-    ASSERT_TRUE(PumpUntil([&] { return IconWindow(DefaultRootWindow(m_x)) == None; }, 5s))
+    ASSERT_TRUE(PumpUntil([&] { return IconWindow() == None; }, 5s))
         << "the icon window went with the tray";
     ASSERT_TRUE(m_desktop.StartTray());
     ASSERT_TRUE(Docked(centre));
@@ -184,7 +214,7 @@ TEST_F(X11NotifyIcon, DocksAndClicksReachTheOwnerAlsoAfterTheTrayRestarts) {
 
     // Once deleted, the icon leaves the tray.
     ASSERT_TRUE(Shell_NotifyIconA(NIM_DELETE, &data));
-    EXPECT_TRUE(PumpUntil([&] { return IconWindow(DefaultRootWindow(m_x)) == None; }, 5s));
+    EXPECT_TRUE(PumpUntil([&] { return IconWindow() == None; }, 5s));
 }
 
 TEST_F(X11NotifyIcon, AddWaitsForATrayThatComesLate) {

@@ -4,7 +4,7 @@
 // clang-format on
 
 #include "platform/display/x11/tray/xembed_tray_icon.h"
-#include "test_desktop.h"
+#include "tests/support/test_desktop.h"
 
 #include <X11/Xutil.h>
 #include <chrono>
@@ -19,7 +19,7 @@ using Kind = TrayPointerEvent::Kind;
 class XEmbedTray : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_desktop.StartServer()) << "no Xvfb";
+        ASSERT_TRUE(m_desktop.Start()) << m_desktop.Error();
         m_display = m_desktop.GetDisplay();
         m_icon = std::make_unique<CXEmbedTrayIcon>(
             m_display, 0, [this](const TrayPointerEvent& event) { m_pointer.push_back(event); });
