@@ -303,19 +303,12 @@ TEST_F(TarvelloE2eTest, AutostartPressedTwiceLeavesOneEntryWhoseExecStartsThePro
     ASSERT_EQ(argv.size(), 1u);
     EXPECT_TRUE(std::filesystem::equivalent(argv[0], Program()));
 
-    // What the session would run at login starts the program, which ends in order.
+    // What the session would run at login starts the program: its icon docks beside the
+    // first one's. (How it ends is the SIGTERM cases' business.)
     CTestProcess* started = m_run.Spawn(argv);
     ASSERT_NE(started, nullptr);
-    EXPECT_TRUE(CTestDesktop::WaitUntil(
-        [&] {
-            return !Desktop()
-                        .FindWindows(WindowSearch::Pid, std::to_string(started->Pid()))
-                        .empty();
-        },
-        15s));
+    EXPECT_TRUE(CTestDesktop::WaitUntil([] { return TrayIcons().size() == 2; }, 15s));
     EXPECT_TRUE(started->Running());
-    started->Kill(SIGTERM);
-    EXPECT_EQ(started->ExitStatus(), 0);
 }
 
 TEST_F(TarvelloE2eTest, ExitEndsTheProcessWithStatusZero) {
