@@ -372,9 +372,7 @@ enum class WayOut { TrayExit, Escape, Terminate };
 
 class KestruneWayOut : public KestruneEndToEnd, public testing::WithParamInterface<WayOut> {};
 
-// Disabled until the main window creates its tray icon at initialisation (each way out checks
-// that the icon leaves the tray).
-TEST_P(KestruneWayOut, DISABLED_EndsInOrder) {
+TEST_P(KestruneWayOut, EndsInOrder) {
     KestruneRun run;
     ASSERT_TRUE(run.Start("way-out"));
     ASSERT_TRUE(Desktop().TrayIcon());
