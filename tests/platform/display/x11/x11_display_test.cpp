@@ -562,7 +562,9 @@ TEST(X11DisplayDeathTest, LostServerEndsTheProgramInOrder) {
             while (GetMessageA(&message, nullptr, 0, 0)) {
                 DispatchMessageA(&message);
             }
-            std::exit(static_cast<int>(message.wParam) == 1 ? 42 : 3);
+            // No exit handlers: what belonged to the connection cannot be freed once the server
+            // is gone, and a leak checker would take that for a fault.
+            std::_Exit(static_cast<int>(message.wParam) == 1 ? 42 : 3);
         },
         testing::ExitedWithCode(42), "connection to the X server was lost");
 }
