@@ -246,6 +246,9 @@ bool RouteOneRawInput() {
         RouteKey(event);
         break;
     case RawInputEvent::Kind::TrayMouse:
+        // The pointer is over the tray, outside every window of ours; an owner that opens a
+        // popup at GetCursorPos must find it there.
+        SetCursorPosition(event.screen);
         PostMessageA(event.trayOwner, event.trayCallback, event.trayId, event.trayMessage);
         break;
     case RawInputEvent::Kind::Activate:

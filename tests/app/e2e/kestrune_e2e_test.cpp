@@ -273,9 +273,7 @@ TEST_F(KestruneEndToEnd, SetTestSoundAndBadNumbers) {
 
 // The caption's close button hides the window and the sound goes on; the tray brings it back
 // by double-click and by Open, and its popup marks Start while the sweep is wanted.
-// Disabled until the main window creates its tray icon at initialisation, and the tray's
-// popup opens, at the pointer, while the main window is hidden.
-TEST_F(KestruneEndToEnd, DISABLED_HideAndTray) {
+TEST_F(KestruneEndToEnd, HideAndTray) {
     KestruneRun run;
     ASSERT_TRUE(run.Start("hide-and-tray"));
     std::optional<ScreenRect> window = run.WindowRect();
@@ -309,6 +307,10 @@ TEST_F(KestruneEndToEnd, DISABLED_HideAndTray) {
     };
     auto [sweepingPopup, startMark] = openPopup("tray-popup");
     ASSERT_TRUE(sweepingPopup) << "no popup opened";
+    // It opens where the pointer is, over the tray, not where the pointer last crossed a
+    // window of the program.
+    EXPECT_LE(std::abs(sweepingPopup->x - (icon->x + icon->width / 2)), 4);
+    EXPECT_LE(std::abs(sweepingPopup->y - (icon->y + icon->height / 2)), 24);
     EXPECT_GE(startMark.first, 0) << "no check mark";
     EXPECT_LT(startMark.second - startMark.first, 16);
     Desktop().Key("t"); // S&top
