@@ -84,7 +84,7 @@ TEST(KestruneResources, AboutBoxDialog100) {
                        {-1, "Static", nullptr, 1, 1, 55, 51, SS_BITMAP, 0, 0, 160},
                        {1011, "Static", "Veltrane Version 1.0", 66, 8, 81, 8, SS_NOPREFIX, 0,
                         WS_EX_TRANSPARENT},
-                       {1014, "Static", "Copyright (C) 2004", 66, 18, 61, 8, SS_LEFT, 0, 0},
+                       {1014, "Static", "(C) 2004", 66, 18, 61, 8, SS_LEFT, 0, 0},
                        {1, "Button", "OK", 71, 38, 41, 13, BS_DEFPUSHBUTTON | WS_GROUP, 0, 0},
                        {1008, "Static", "Korvath Co LTD", 130, 18, 46, 8, SS_LEFT, 0, 0},
                    });
