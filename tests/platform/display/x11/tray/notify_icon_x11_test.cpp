@@ -55,13 +55,24 @@ private:
     int (*m_previous)(XDisplay*, XErrorEvent*) = nullptr;
 };
 
+// The layer's display is made once per process and talks to its server until the process
+// ends, after every test's teardown; so the desktop it lives on is one per process as well,
+// never taken down (its server dies with the process).
+CTestDesktop& SharedDesktop() {
+    static CTestDesktop* desktop = new CTestDesktop();
+    return *desktop;
+}
+
 // Shell_NotifyIconA on the X11 display of a test desktop with a real XEmbed tray (tint2), its
 // clicks made by xdotool as a user's. The session bus is out of reach, so the XEmbed tray is
 // the icon's host.
 class X11NotifyIcon : public WindowTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_desktop.Start()) << m_desktop.Error();
+        if (m_desktop.DisplayName().empty()) {
+            ASSERT_TRUE(m_desktop.Start()) << m_desktop.Error();
+        }
+        m_desktop.KillTray(); // each test starts without a tray
         m_x = m_desktop.GetDisplay();
         setenv("VELTRANE_DISPLAY", "x11", 1);
         setenv("DISPLAY", m_desktop.DisplayName().c_str(), 1);
@@ -189,7 +200,7 @@ protected:
         return arrived && Buttons() == expected;
     }
 
-    CTestDesktop m_desktop;
+    CTestDesktop& m_desktop = SharedDesktop();
     XDisplay* m_x = nullptr;
     HWND m_owner = nullptr;
     HICON m_icon = nullptr;
