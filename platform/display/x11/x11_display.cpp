@@ -376,25 +376,23 @@ bool X11Display::ReadScreen(const RECT& area, Surface& out) {
 // A cursor's picture is drawn by the drawing layer, whose lock painters hold while they
 // present through this display: it is read before this display's lock is taken, so that the
 // two locks are never taken in the other order. Building a new cursor is also when the X
-// cursors of destroyed ones are let go.
+// cursors of destroyed ones are let go; a destroyed cursor set again shows the arrow.
 void X11Display::SetCursorShape(HCURSOR cursor) {
     bool known = true;
-    std::vector<HCURSOR> built;
+    std::vector<HCURSOR> checked; // whether they still exist
     {
         std::lock_guard guard(m_lock);
         if (X11Connection::Failed()) {
             return;
         }
         known = m_cursors->Knows(cursor);
-        if (!known) {
-            built = m_cursors->Built();
-        }
+        checked = known ? std::vector<HCURSOR>{cursor} : m_cursors->Built();
     }
     Surface pixels;
     POINT hotSpot{};
     const bool pictured = !known && CursorPicture(cursor, pixels, hotSpot);
     std::vector<HCURSOR> destroyed;
-    for (HCURSOR handle : built) {
+    for (HCURSOR handle : checked) {
         if (!CursorExists(handle)) {
             destroyed.push_back(handle);
         }
@@ -403,16 +401,18 @@ void X11Display::SetCursorShape(HCURSOR cursor) {
     if (X11Connection::Failed()) {
         return;
     }
-    for (HCURSOR handle : destroyed) {
-        if (m_cursors->For(handle) != m_cursor) {
-            m_cursors->Forget(handle);
-        }
-    }
     if (pictured) {
         m_cursors->Build(cursor, pixels, hotSpot);
     }
+    // The shown cursor may be among those freed: every window is given the new one below,
+    // under the same lock, before any other window can be made with it.
+    bool freedShown = false;
+    for (HCURSOR handle : destroyed) {
+        freedShown = freedShown || m_cursors->For(handle) == m_cursor;
+        m_cursors->Forget(handle);
+    }
     Cursor shape = m_cursors->For(cursor);
-    if (shape == m_cursor) {
+    if (shape == m_cursor && !freedShown) {
         return;
     }
     m_cursor = shape;

@@ -5,6 +5,7 @@
 #include "platform/base/module_path.h"
 #include "platform/display/x11/x11_window_lookup.h"
 #include "platform/gdi/gdi_objects.h"
+#include "platform/gdi/icons.h"
 #include "platform/picture/resource_images.h"
 #include "platform/user/display_driver.h"
 #include "platform/user/input_api.h"
@@ -15,6 +16,7 @@
 #include "tests/platform/user/cursor_fixtures.h"
 #include "x_session.h"
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
@@ -32,23 +34,37 @@ std::uint32_t ShownPixel(std::uint32_t picturePixel) {
     return (picturePixel >> 24) == 0 ? 0u : picturePixel;
 }
 
-testing::AssertionResult ShowsFourKinds(const std::optional<ShownCursor>& shown) {
+std::uint32_t ShownFourKindsPixel(int x, int y) {
+    return ShownPixel(FourKindsPixel(x, y));
+}
+
+// A colour cursor shows in its darkest and lightest colours: here the blue and the cream of
+// alpha.cur (the red and green are nearer the blue).
+std::uint32_t ShownAlphaPixel(int x, int y) {
+    const std::uint32_t pixel = AlphaPixel(x, y);
+    if (pixel == kCursorClearPixel) {
+        return 0u;
+    }
+    return pixel == 0xFFF0E0D0u ? pixel : 0xFF2850C8u;
+}
+
+testing::AssertionResult Shows(const std::optional<ShownCursor>& shown, POINT hotSpot,
+                               std::uint32_t (*pixel)(int, int)) {
     if (!shown) {
         return testing::AssertionFailure() << "the server did not say";
     }
-    if (shown->pixels.Width() != 32 || shown->pixels.Height() != 32 ||
-        shown->hotX != kFourKindsHotSpot.x || shown->hotY != kFourKindsHotSpot.y) {
+    if (shown->hotX != hotSpot.x || shown->hotY != hotSpot.y || shown->pixels.Width() != 32 ||
+        shown->pixels.Height() != 32) {
         return testing::AssertionFailure()
                << shown->pixels.Width() << " x " << shown->pixels.Height() << " at " << shown->hotX
                << "," << shown->hotY;
     }
     for (int y = 0; y < 32; ++y) {
         for (int x = 0; x < 32; ++x) {
-            const std::uint32_t expected = ShownPixel(FourKindsPixel(x, y));
-            if (shown->pixels.Pixel(x, y) != expected) {
+            if (shown->pixels.Pixel(x, y) != pixel(x, y)) {
                 return testing::AssertionFailure()
                        << "pixel " << x << "," << y << " is 0x" << std::hex
-                       << shown->pixels.Pixel(x, y) << ", expected 0x" << expected;
+                       << shown->pixels.Pixel(x, y) << ", expected 0x" << pixel(x, y);
             }
         }
     }
@@ -167,7 +183,7 @@ TEST_F(X11CursorTest, ThePointerShowsTheProgramsOwnCursorOverItsWindowsAndTheArr
     MoveInto(arrowWindow);
     std::optional<ShownCursor> arrowShown = ShownOnceSet(arrow);
     ASSERT_TRUE(arrowShown);
-    EXPECT_FALSE(ShowsFourKinds(arrowShown));
+    EXPECT_FALSE(Shows(arrowShown, kFourKindsHotSpot, ShownFourKindsPixel));
 
     struct Step {
         const char* where;
@@ -182,11 +198,50 @@ TEST_F(X11CursorTest, ThePointerShowsTheProgramsOwnCursorOverItsWindowsAndTheArr
         std::optional<ShownCursor> shown = ShownOnceSet(step.own ? m_ownCursor : arrow);
         ASSERT_TRUE(shown);
         if (step.own) {
-            EXPECT_TRUE(ShowsFourKinds(shown));
+            EXPECT_TRUE(Shows(shown, kFourKindsHotSpot, ShownFourKindsPixel));
         } else {
             EXPECT_TRUE(SamePicture(*shown, *arrowShown)) << "the arrow again";
         }
     }
+}
+
+// Cursors the program makes and destroys: each new one is built from its own picture, and
+// one destroyed is let go (set again, it is the arrow, not its old picture).
+TEST_F(X11CursorTest, CursorsSetDirectlyFollowTheirPicturesAndDestroyedOnesAreLetGo) {
+    HWND window =
+        Show("X11CursorArrow", WS_EX_APPWINDOW, WS_POPUP | WS_CAPTION, RECT{40, 40, 240, 200});
+    const HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
+    MoveInto(window);
+    std::optional<ShownCursor> arrowShown = ShownOnceSet(arrow);
+    ASSERT_TRUE(arrowShown);
+    // The pointer rests from here on, so that nothing sets the class cursor over these.
+    const auto load = [](WORD id) {
+        return static_cast<HCURSOR>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id),
+                                               IMAGE_CURSOR, 0, 0, LR_DEFAULTSIZE));
+    };
+    HCURSOR first = load(kFourKindsCursor);
+    HCURSOR second = load(kAlphaCursor);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    SetCursor(first);
+    EXPECT_TRUE(Shows(ShownOnceSet(first), kFourKindsHotSpot, ShownFourKindsPixel));
+    SetCursor(second);
+    EXPECT_TRUE(Shows(ShownOnceSet(second), kAlphaHotSpot, ShownAlphaPixel));
+
+    DestroyCursor(first);
+    SetCursor(first);
+    std::optional<ShownCursor> stale = ShownOnceSet(first);
+    ASSERT_TRUE(stale);
+    EXPECT_TRUE(SamePicture(*stale, *arrowShown));
+
+    // A new cursor after one was destroyed while shown.
+    SetCursor(second);
+    DestroyCursor(second);
+    HCURSOR third = load(kFourKindsCursor);
+    SetCursor(third);
+    EXPECT_TRUE(Shows(ShownOnceSet(third), kFourKindsHotSpot, ShownFourKindsPixel));
+    SetCursor(arrow);
+    DestroyCursor(third);
 }
 
 } // namespace
