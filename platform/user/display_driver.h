@@ -81,7 +81,8 @@ public:
     // The screen as the user sees it, clipped to the screen; false when it cannot be read.
     virtual bool ReadScreen(const RECT& area, Surface& out) = 0;
 
-    // The pointer's shape over the layer's surfaces. System cursor ids or the layer's own.
+    // The pointer's shape over the layer's surfaces. System cursor ids or the layer's own,
+    // whose pictures CursorPicture (cursor_picture.h) gives.
     virtual void SetCursorShape(HCURSOR cursor) = 0;
 
     // A backend that reads events from a file descriptor gives it here; the UI thread polls it
