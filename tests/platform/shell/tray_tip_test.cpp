@@ -5,6 +5,7 @@
 #include "platform/shell/tray_tip.h"
 #include "tests/platform/user/user_test_support.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -239,6 +240,30 @@ TEST_F(TrayTip, FollowsTheTipAndTheIconUnderThePointer) {
     Pump();
     EXPECT_NE(TrayTipWindow(), nullptr);
     EXPECT_TRUE(HoverAndWait(600, 400));
+}
+
+TEST_F(TrayTip, ChangesFromAnotherThreadReachTheTipOnItsOwnThread) {
+    // A worker changes the tip and then deletes the icon while the UI thread shows it; the
+    // tip window is the UI thread's, which takes both from its queue.
+    ASSERT_TRUE(Add("Veltrane"));
+    ASSERT_TRUE(HoverAndWait(600, 400));
+    std::atomic<int> step{0};
+    std::thread worker([&] {
+        NOTIFYICONDATAA data = Record("Stopped", NIF_TIP);
+        bool modified = Shell_NotifyIconA(NIM_MODIFY, &data) != FALSE;
+        step = modified ? 1 : -1;
+        while (step == 1) {
+            std::this_thread::sleep_for(1ms);
+        }
+        NOTIFYICONDATAA removal = Record("", 0);
+        step = Shell_NotifyIconA(NIM_DELETE, &removal) ? 3 : -1;
+    });
+    bool modified = PumpUntil([&] { return step != 0 && ShownText() == "Stopped"; });
+    step = 2;
+    bool deleted = PumpUntil([&] { return step == 3 && TrayTipWindow() == nullptr; });
+    worker.join();
+    EXPECT_TRUE(modified);
+    EXPECT_TRUE(deleted) << "the tip went with the last icon";
 }
 
 TEST_F(TrayTip, StaysOnTheScreenNearItsEdges) {
