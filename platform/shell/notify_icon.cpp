@@ -5,6 +5,7 @@
 #include "platform/base/threads.h"
 #include "platform/shell/icon_pixels.h"
 #include "platform/shell/sni_tray_host.h"
+#include "platform/shell/tray_tip.h"
 #include "platform/user/display_driver.h"
 #include "platform/user/window_api.h"
 
@@ -99,6 +100,7 @@ BOOL Add(const NOTIFYICONDATAA& data) {
             Forget(key);
             return Fail(ERROR_NOT_SUPPORTED);
         }
+        SetTrayTip(key.first, key.second, entry->state.tip);
     }
     IconTable& table = Table();
     std::lock_guard guard(table.lock);
@@ -120,6 +122,7 @@ BOOL Modify(const NOTIFYICONDATAA& data) {
         entry->bus->Update(entry->state);
         return TRUE;
     }
+    SetTrayTip(data.hWnd, data.uID, entry->state.tip);
     return Display().ModifyTrayIcon(DescOf(entry->state)) ? TRUE : Fail(ERROR_NOT_SUPPORTED);
 }
 
@@ -134,6 +137,7 @@ BOOL Delete(const NOTIFYICONDATAA& data) {
     }
     Forget(key);
     if (!entry->bus) {
+        ForgetTrayTip(data.hWnd, data.uID);
         Display().DeleteTrayIcon(data.hWnd, data.uID);
     }
     return TRUE;

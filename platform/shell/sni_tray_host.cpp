@@ -9,6 +9,7 @@
 #include "platform/shell/icon_pixels.h"
 #include "platform/shell/menu_entries.h"
 #include "platform/shell/sni_tray_host.h"
+#include "platform/user/input_state.h"
 #include "platform/user/message_api.h"
 #include "platform/user/thread_watch.h"
 #include "platform/user/window_api.h"
@@ -111,8 +112,10 @@ bool CSniTrayHost::Start() {
         Post({TrayMouseMessage::Move, TrayMouseMessage::MiddleDown, TrayMouseMessage::MiddleUp});
     };
     // The owner's answer may be a modal popup, which must not run inside the bus's dispatch:
-    // the helper window takes it from the queue.
-    callbacks.contextMenu = [this](int, int) { PostMessageA(m_helper, kContextMenuMessage, 0, 0); };
+    // the helper window takes it from the queue, with the point the host asked for.
+    callbacks.contextMenu = [this](int x, int y) {
+        PostMessageA(m_helper, kContextMenuMessage, static_cast<WPARAM>(x), static_cast<LPARAM>(y));
+    };
     callbacks.menuAboutToShow = [this] { RightClick(false); };
     callbacks.menuCommand = [this](unsigned int command) {
         HWND target = IsWindow(m_commandTarget) ? m_commandTarget : m_state.owner;
@@ -193,6 +196,10 @@ void CSniTrayHost::RightClick(bool showPopup) {
 LRESULT CSniTrayHost::HelperProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* host = reinterpret_cast<CSniTrayHost*>(GetWindowLongPtrA(window, GWL_USERDATA));
     if (message == kContextMenuMessage && host != nullptr && host->m_item) {
+        // The right click happens where the host says: a program that opens its popup at
+        // GetCursorPos opens it there, as a click on a docked icon does.
+        SetCursorPosition(POINT{static_cast<LONG>(static_cast<int>(wParam)),
+                                static_cast<LONG>(static_cast<int>(lParam))});
         host->RightClick(true);
         return 0;
     }

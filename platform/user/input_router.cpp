@@ -7,6 +7,7 @@
 #include "platform/user/keyboard.h"
 #include "platform/user/message_api.h"
 #include "platform/user/position_api.h"
+#include "platform/user/tray_input.h"
 #include "platform/user/window_api.h"
 #include "platform/user/window_geometry.h"
 #include "platform/user/window_internal.h"
@@ -204,6 +205,18 @@ void RouteKey(const RawInputEvent& event) {
     PostMessageA(target, message, event.virtualKey, lParam);
 }
 
+void RouteTray(const RawInputEvent& event) {
+    // The pointer is over the tray, outside every window of ours; an owner that opens a
+    // popup at GetCursorPos must find it there.
+    if (event.kind != RawInputEvent::Kind::TrayLeave) {
+        SetCursorPosition(event.screen);
+    }
+    ObserveTrayInput(event);
+    if (event.kind == RawInputEvent::Kind::TrayMouse && event.trayCallback != 0) {
+        PostMessageA(event.trayOwner, event.trayCallback, event.trayId, event.trayMessage);
+    }
+}
+
 } // namespace
 
 bool IsInputThread() {
@@ -246,10 +259,9 @@ bool RouteOneRawInput() {
         RouteKey(event);
         break;
     case RawInputEvent::Kind::TrayMouse:
-        // The pointer is over the tray, outside every window of ours; an owner that opens a
-        // popup at GetCursorPos must find it there.
-        SetCursorPosition(event.screen);
-        PostMessageA(event.trayOwner, event.trayCallback, event.trayId, event.trayMessage);
+    case RawInputEvent::Kind::TrayHover:
+    case RawInputEvent::Kind::TrayLeave:
+        RouteTray(event);
         break;
     case RawInputEvent::Kind::Activate:
         // A disabled owner of a modal box is not activated: the box is, as a click would do.

@@ -5,7 +5,9 @@
 // each into window messages on the UI thread, in the order received (hit-testing, capture,
 // activation, double-clicks, mouse tracking, focus). The desktop's own focus changes come as
 // Activate (a window of ours was made the active one from outside, e.g. by the window manager)
-// and Deactivate (the keyboard went to another program).
+// and Deactivate (the keyboard went to another program). TrayHover says the pointer is on a
+// tray icon at `screen` (it came onto it or moved there), TrayLeave that it left the icon; a
+// host reports them whether or not the icon has a callback message, for the icon's tooltip.
 
 #include "platform/base/tick_count.h"
 #include "platform/base/win_types.h"
@@ -19,7 +21,9 @@ struct RawInputEvent {
         KeyUp,
         TrayMouse,
         Activate,
-        Deactivate
+        Deactivate,
+        TrayHover,
+        TrayLeave
     };
     enum class Button { Left, Right, Middle };
 
@@ -28,7 +32,8 @@ struct RawInputEvent {
     Button button = Button::Left;
     UINT virtualKey = 0;
     DWORD time = 0; // ms; 0 takes the current tick count
-    // TrayMouse: the icon and the mouse message (WM_LBUTTONDOWN...) it saw.
+    // TrayMouse, TrayHover, TrayLeave: the icon; TrayMouse: the mouse message (WM_LBUTTONDOWN...)
+    // it saw and the callback message that carries it (0: the owner hears nothing).
     HWND trayOwner = nullptr;
     UINT trayId = 0;
     UINT trayMessage = 0;

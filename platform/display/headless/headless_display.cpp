@@ -281,25 +281,49 @@ Surface HeadlessDisplay::NotificationArea() const {
     return strip;
 }
 
-bool HeadlessDisplay::SendTrayMouse(HWND owner, UINT id, UINT mouseMessage) {
-    RawInputEvent event;
+bool HeadlessDisplay::SendTrayEvent(RawInputEvent event) {
     {
         std::lock_guard guard(m_lock);
         auto found = std::find_if(m_tray.begin(), m_tray.end(), [&](const TrayIconDesc& icon) {
-            return icon.owner == owner && icon.id == id;
+            return icon.owner == event.trayOwner && icon.id == event.trayId;
         });
         if (found == m_tray.end()) {
             return false;
         }
-        event.kind = RawInputEvent::Kind::TrayMouse;
-        event.trayOwner = owner;
-        event.trayId = id;
-        event.trayMessage = mouseMessage;
+        if (event.kind == RawInputEvent::Kind::TrayHover) {
+            m_pointer = event.screen;
+        }
         event.trayCallback = found->callbackMessage;
         event.screen = m_pointer;
     }
     DeliverRawInput(event);
     return true;
+}
+
+bool HeadlessDisplay::SendTrayMouse(HWND owner, UINT id, UINT mouseMessage) {
+    RawInputEvent event;
+    event.kind = RawInputEvent::Kind::TrayMouse;
+    event.trayOwner = owner;
+    event.trayId = id;
+    event.trayMessage = mouseMessage;
+    return SendTrayEvent(event);
+}
+
+bool HeadlessDisplay::HoverTrayIcon(HWND owner, UINT id, int x, int y) {
+    RawInputEvent event;
+    event.kind = RawInputEvent::Kind::TrayHover;
+    event.trayOwner = owner;
+    event.trayId = id;
+    event.screen = POINT{x, y};
+    return SendTrayEvent(event) && SendTrayMouse(owner, id, WM_MOUSEMOVE);
+}
+
+bool HeadlessDisplay::LeaveTrayIcon(HWND owner, UINT id) {
+    RawInputEvent event;
+    event.kind = RawInputEvent::Kind::TrayLeave;
+    event.trayOwner = owner;
+    event.trayId = id;
+    return SendTrayEvent(event);
 }
 
 namespace {

@@ -68,6 +68,11 @@ public:
                        RawInputEvent::Button button = RawInputEvent::Button::Left);
     bool DoubleClickTrayIcon(HWND owner, UINT id,
                              RawInputEvent::Button button = RawInputEvent::Button::Left);
+    // The pointer comes onto an icon (or moves on it) at a point of the screen, where the
+    // pointer then is, and leaves it again, as a real tray reports it for the icon's tooltip;
+    // the owner hears the move as WM_MOUSEMOVE. False when there is no such icon.
+    bool HoverTrayIcon(HWND owner, UINT id, int x, int y);
+    bool LeaveTrayIcon(HWND owner, UINT id);
 
 private:
     struct SurfaceState {
@@ -79,6 +84,7 @@ private:
     };
 
     void ComposeLocked(const RECT& area, Surface& out) const;
+    bool SendTrayEvent(RawInputEvent event);
 
     const int m_width;
     const int m_height;

@@ -15,6 +15,9 @@ struct X11TrayArea::Icon {
     CTrayMouseTranslator translator;
     std::vector<RawInputEvent> made; // by the pointer callback, during HandleEvent
     std::unique_ptr<CXEmbedTrayIcon> xembed;
+
+    void Report(const TrayPointerEvent& event);
+    RawInputEvent Made(RawInputEvent::Kind kind, const TrayPointerEvent& event) const;
 };
 
 namespace {
@@ -44,6 +47,41 @@ TrayPointerInput InputOf(const TrayPointerEvent& event) {
 
 } // namespace
 
+RawInputEvent X11TrayArea::Icon::Made(RawInputEvent::Kind kind,
+                                      const TrayPointerEvent& event) const {
+    RawInputEvent input;
+    input.kind = kind;
+    input.screen = POINT{event.rootX, event.rootY};
+    input.trayOwner = desc.owner;
+    input.trayId = desc.id;
+    return input;
+}
+
+// The pointer's coming, moving and going are reported for the tooltip whatever the icon's
+// callback; presses and moves reach the owner only through a callback message.
+void X11TrayArea::Icon::Report(const TrayPointerEvent& event) {
+    using Kind = TrayPointerEvent::Kind;
+    if (event.kind == Kind::Enter) {
+        // Coming onto the icon starts afresh; a leave missed under another window's grab (a
+        // popup menu's) is made good first.
+        made.push_back(Made(RawInputEvent::Kind::TrayLeave, event));
+    }
+    if (event.kind == Kind::Enter || event.kind == Kind::Move) {
+        made.push_back(Made(RawInputEvent::Kind::TrayHover, event));
+    } else if (event.kind == Kind::Leave) {
+        made.push_back(Made(RawInputEvent::Kind::TrayLeave, event));
+    }
+    if (event.kind == Kind::Enter || event.kind == Kind::Leave) {
+        return;
+    }
+    for (TrayMouseMessage message : translator.Translate(InputOf(event))) {
+        RawInputEvent input = Made(RawInputEvent::Kind::TrayMouse, event);
+        input.trayMessage = MouseMessageOf(message);
+        input.trayCallback = desc.callbackMessage;
+        made.push_back(input);
+    }
+}
+
 X11TrayArea::X11TrayArea(XDisplay* display, int screen)
     : m_display(display), m_screen(screen),
       m_selection(
@@ -72,21 +110,7 @@ bool X11TrayArea::Add(const TrayIconDesc& desc) {
     icon->desc = desc;
     Icon* raw = icon.get();
     icon->xembed = std::make_unique<CXEmbedTrayIcon>(
-        m_display, m_screen, [raw](const TrayPointerEvent& event) {
-            if (event.kind == TrayPointerEvent::Kind::Leave || raw->desc.callbackMessage == 0) {
-                return;
-            }
-            for (TrayMouseMessage message : raw->translator.Translate(InputOf(event))) {
-                RawInputEvent input;
-                input.kind = RawInputEvent::Kind::TrayMouse;
-                input.screen = POINT{event.rootX, event.rootY};
-                input.trayOwner = raw->desc.owner;
-                input.trayId = raw->desc.id;
-                input.trayMessage = MouseMessageOf(message);
-                input.trayCallback = raw->desc.callbackMessage;
-                raw->made.push_back(input);
-            }
-        });
+        m_display, m_screen, [raw](const TrayPointerEvent& event) { raw->Report(event); });
     icon->xembed->SetIcon(ImagesOf(desc.picture));
     if (!icon->xembed->Start()) {
         return false;

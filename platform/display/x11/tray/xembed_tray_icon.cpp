@@ -142,7 +142,8 @@ bool CXEmbedTrayIcon::CreateWindow() {
     XSetWindowAttributes attributes{};
     unsigned long mask = CWEventMask;
     attributes.event_mask = ExposureMask | StructureNotifyMask | ButtonPressMask |
-                            ButtonReleaseMask | PointerMotionMask | LeaveWindowMask;
+                            ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
+                            LeaveWindowMask;
     int depth = CopyFromParent;
     Visual* visual = TrayVisual(depth);
     m_argb = visual != nullptr;
@@ -298,9 +299,15 @@ bool CXEmbedTrayIcon::HandleIconEvent(const XEvent& event) {
         Report(TrayPointerEvent::Kind::Move, 0, event.xmotion.x_root, event.xmotion.y_root,
                event.xmotion.time);
         break;
+    case EnterNotify:
     case LeaveNotify:
-        Report(TrayPointerEvent::Kind::Leave, 0, event.xcrossing.x_root, event.xcrossing.y_root,
-               event.xcrossing.time);
+        // A grab's coming and going (a popup menu taking the pointer) is no move of the
+        // pointer: what it meant for the icon was said by the press that opened the menu.
+        if (event.xcrossing.mode == NotifyNormal) {
+            Report(event.type == EnterNotify ? TrayPointerEvent::Kind::Enter
+                                             : TrayPointerEvent::Kind::Leave,
+                   0, event.xcrossing.x_root, event.xcrossing.y_root, event.xcrossing.time);
+        }
         break;
     default:
         break;

@@ -8,9 +8,9 @@
 
 // What the pointer did on the icon, with the position on the screen.
 struct TrayPointerEvent {
-    enum class Kind { Press, Release, Move, Leave };
+    enum class Kind { Press, Release, Move, Leave, Enter };
     Kind kind = Kind::Move;
-    unsigned int button = 0; // 1 left, 2 middle, 3 right; 0 for motion and leave
+    unsigned int button = 0; // 1 left, 2 middle, 3 right; 0 for motion, enter and leave
     int rootX = 0;
     int rootY = 0;
     Time time = 0;

@@ -33,6 +33,7 @@ protected:
         m_owner = Make(WS_POPUP, 0, 0, 10, 10);
         Handler() = [this](HWND window, UINT message, WPARAM, LPARAM lParam, LRESULT*) {
             if (window == m_owner && message == kCallback && lParam == WM_RBUTTONUP) {
+                GetCursorPos(&m_cursorAtRightClick);
                 TrackTrayPopup();
             }
             if (message == WM_ENTERIDLE) {
@@ -121,6 +122,7 @@ protected:
     HWND m_owner = nullptr;
     HICON m_icon = nullptr;
     int m_shownOnScreen = 0;
+    POINT m_cursorAtRightClick{-1, -1};
 };
 
 std::function<void(DBusMessageIter*)> Ints(std::vector<dbus_int32_t> values) {
@@ -163,14 +165,22 @@ TEST_F(SniNotifyIcon, ActivateAndContextMenuArriveAsTheMouseMessages) {
     EXPECT_EQ(Callbacks(), (std::vector<UINT>{WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP,
                                               WM_LBUTTONDBLCLK, WM_LBUTTONUP}));
 
-    // The host wants the icon's own menu: a right click, and the popup shows on the screen.
-    Log().clear();
-    EXPECT_EQ(
-        Describe(CallItem("org.kde.StatusNotifierItem", "ContextMenu", Ints({300, 400})).get()),
-        "");
-    ASSERT_TRUE(CallbacksArrive(3));
-    EXPECT_EQ(Callbacks(), (std::vector<UINT>{WM_MOUSEMOVE, WM_RBUTTONDOWN, WM_RBUTTONUP}));
-    EXPECT_GT(m_shownOnScreen, 0);
+    // The host wants the icon's own menu: a right click where the host says, so that the
+    // popup the owner opens at the pointer shows there.
+    for (POINT at : {POINT{300, 400}, POINT{1200, 30}}) {
+        Log().clear();
+        m_shownOnScreen = 0;
+        EXPECT_EQ(Describe(CallItem("org.kde.StatusNotifierItem", "ContextMenu",
+                                    Ints({static_cast<dbus_int32_t>(at.x),
+                                          static_cast<dbus_int32_t>(at.y)}))
+                               .get()),
+                  "");
+        ASSERT_TRUE(CallbacksArrive(3));
+        EXPECT_EQ(Callbacks(), (std::vector<UINT>{WM_MOUSEMOVE, WM_RBUTTONDOWN, WM_RBUTTONUP}));
+        EXPECT_GT(m_shownOnScreen, 0);
+        EXPECT_EQ(m_cursorAtRightClick.x, at.x);
+        EXPECT_EQ(m_cursorAtRightClick.y, at.y);
+    }
 }
 
 TEST_F(SniNotifyIcon, TheHostsMenuIsThePopupTheOwnerTracksAndItsChoiceComesBack) {

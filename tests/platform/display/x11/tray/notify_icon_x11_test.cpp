@@ -6,7 +6,9 @@
 #include "platform/base/error_codes.h"
 #include "platform/base/last_error.h"
 #include "platform/gdi/icons.h"
+#include "platform/gdi/sys_colors.h"
 #include "platform/shell/notify_icon.h"
+#include "platform/shell/tray_tip.h"
 #include "platform/user/display_driver.h"
 #include "user_test_support.h"
 
@@ -18,9 +20,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -200,6 +204,34 @@ protected:
         return arrived && Buttons() == expected;
     }
 
+    // A window mapped on the server over the root that no window manager handles (menus and
+    // tips), exactly at the rectangle.
+    Window OverrideRedirectAt(const RECT& rect) {
+        CQuietXErrors quiet(m_x);
+        Window root = None;
+        Window parent = None;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(m_x, DefaultRootWindow(m_x), &root, &parent, &children, &count)) {
+            return None;
+        }
+        Window found = None;
+        for (unsigned int i = 0; i < count; ++i) {
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(m_x, children[i], &attributes) &&
+                attributes.override_redirect && attributes.map_state == IsViewable &&
+                attributes.x == rect.left && attributes.y == rect.top &&
+                attributes.width == rect.right - rect.left &&
+                attributes.height == rect.bottom - rect.top) {
+                found = children[i];
+            }
+        }
+        if (children != nullptr) {
+            XFree(children);
+        }
+        return found;
+    }
+
     CTestDesktop& m_desktop = SharedDesktop();
     XDisplay* m_x = nullptr;
     HWND m_owner = nullptr;
@@ -226,6 +258,54 @@ TEST_F(X11NotifyIcon, DocksAndClicksReachTheOwnerAlsoAfterTheTrayRestarts) {
     // Once deleted, the icon leaves the tray.
     ASSERT_TRUE(Shell_NotifyIconA(NIM_DELETE, &data));
     EXPECT_TRUE(PumpUntil([&] { return IconWindow() == None; }, 5s));
+}
+
+TEST_F(X11NotifyIcon, TheTipShowsInAWindowOfOursWhileThePointerRestsOnTheIcon) {
+    ASSERT_TRUE(m_desktop.StartTray());
+    NOTIFYICONDATAA data = Record();
+    ASSERT_TRUE(Shell_NotifyIconA(NIM_ADD, &data));
+    XPoint centre{};
+    ASSERT_TRUE(Docked(centre));
+    ASSERT_TRUE(m_desktop.MouseMove(centre.x, centre.y));
+    auto shown = [] {
+        HWND tip = TrayTipWindow();
+        return tip != nullptr && IsWindowVisible(tip);
+    };
+    ASSERT_TRUE(PumpUntil(shown)) << "the pointer rests on the icon";
+    RECT rect{};
+    GetWindowRect(TrayTipWindow(), &rect);
+    Window tip = None;
+    ASSERT_TRUE(PumpUntil([&] { return (tip = OverrideRedirectAt(rect)) != None; }, 5s))
+        << "an override-redirect window at " << rect.left << "," << rect.top;
+    // Beside the pointer, which the panel at the top of the screen leaves room below.
+    EXPECT_LE(std::abs(rect.left - centre.x), 2);
+    EXPECT_GT(rect.top, centre.y);
+    EXPECT_LE(rect.top - centre.y, 30);
+
+    // Its pixels on the screen: the tooltip colours, letters in the text colour.
+    const std::uint32_t back = PixelFromColorRef(GetSysColor(COLOR_INFOBK)) | 0xFF000000u;
+    const std::uint32_t text = PixelFromColorRef(GetSysColor(COLOR_INFOTEXT)) | 0xFF000000u;
+    std::optional<Surface> screen;
+    ASSERT_TRUE(PumpUntil([&] {
+        screen = m_desktop.Screenshot("x11-tray-tip");
+        return screen && screen->Pixel(rect.left + 2, rect.top + 2) == back;
+    })) << "painted";
+    int backPixels = 0;
+    int textPixels = 0;
+    for (int y = rect.top + 1; y < rect.bottom - 1; ++y) {
+        for (int x = rect.left + 1; x < rect.right - 1; ++x) {
+            backPixels += screen->Pixel(x, y) == back;
+            textPixels += screen->Pixel(x, y) == text;
+        }
+    }
+    int inside = (rect.right - rect.left - 2) * (rect.bottom - rect.top - 2);
+    EXPECT_GT(backPixels, inside / 2);
+    EXPECT_GT(textPixels, 20);
+    EXPECT_EQ(screen->Pixel(rect.left, rect.top), text) << "the frame";
+
+    // The pointer goes elsewhere, and so does the tip.
+    ASSERT_TRUE(m_desktop.MouseMove(centre.x, centre.y + 300));
+    EXPECT_TRUE(PumpUntil([&] { return !shown() && OverrideRedirectAt(rect) == None; }));
 }
 
 TEST_F(X11NotifyIcon, AddWaitsForATrayThatComesLate) {
