@@ -5,7 +5,9 @@
 // each into window messages on the UI thread, in the order received (hit-testing, capture,
 // activation, double-clicks, mouse tracking, focus). The desktop's own focus changes come as
 // Activate (a window of ours was made the active one from outside, e.g. by the window manager)
-// and Deactivate (the keyboard went to another program).
+// and Deactivate (the keyboard went to another program). ButtonLost says a button the layer
+// saw pressed is up, its release having gone elsewhere (a window manager's move, another
+// program after a grab ended): the key state follows and no window hears of it.
 
 #include "platform/base/tick_count.h"
 #include "platform/base/win_types.h"
@@ -19,7 +21,8 @@ struct RawInputEvent {
         KeyUp,
         TrayMouse,
         Activate,
-        Deactivate
+        Deactivate,
+        ButtonLost
     };
     enum class Button { Left, Right, Middle };
 
