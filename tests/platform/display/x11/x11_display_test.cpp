@@ -344,17 +344,25 @@ TEST_F(X11DisplayTest, MovesByItsCaptionThroughTheWindowManager) {
     ASSERT_TRUE(PumpUntil([&] { return Logs(dialog, WM_SYSCOMMAND, SC_MOVE + HTCAPTION); }));
     ASSERT_FALSE(Logs(dialog, WM_ENTERSIZEMOVE, 0)) << "the layer ran the move itself";
     EXPECT_FALSE(IsKeyDown(VK_LBUTTON)) << "the press now belongs to the window manager";
-    ASSERT_TRUE(PumpUntil([&] { return PointerGrabbed(Session().DisplayName()); }))
-        << "the window manager did not take the drag";
-    ASSERT_TRUE(Session().MouseMove(grabX + 60, grabY + 40));
-    ASSERT_TRUE(PumpUntil([&] { return Info(dialog).x == 160 && Info(dialog).y == 120; }))
-        << "the X window did not move";
+    // The manager takes the pointer when it gets to the request; motion before that is ours
+    // and moves nothing, so the pointer goes on moving until the window follows. (Probing for
+    // the manager's grab with a grab of our own could make its grab fail.)
+    int step = 0;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            Session().MouseMove(grabX + 60 - (++step % 2), grabY + 40);
+            Session().MouseMove(grabX + 60, grabY + 40);
+            XWindowInfo info = Info(dialog);
+            return info.x == 160 && info.y == 120;
+        },
+        20000))
+        << "the window manager did not move the window";
     ASSERT_TRUE(Session().MouseUp(1));
     m_buttonHeld = false;
     ASSERT_TRUE(PumpUntil([&] {
         RECT rect{};
         GetWindowRect(dialog, &rect);
-        return rect.left == 160 && rect.top == 120 && !PointerGrabbed(Session().DisplayName());
+        return rect.left == 160 && rect.top == 120;
     })) << "the layer did not follow the drag";
     XWindowInfo info = Info(dialog);
     RECT rect{};
@@ -412,20 +420,29 @@ TEST_F(X11DisplayTest, TheSystemMenusMoveMovesItFromTheKeyboard) {
     KillTimer(dialog, kMenuTimeout);
     EXPECT_FALSE(timedOut);
     EXPECT_FALSE(Logs(dialog, WM_ENTERSIZEMOVE, 0));
-    ASSERT_TRUE(PumpUntil([&] { return KeyboardGrabbed(Session().DisplayName()); }))
-        << "the window manager did not start a keyboard move";
-    ASSERT_TRUE(Session().Xdotool(Split("key --delay 30 Right Right Right Down Down Return")));
-    ASSERT_TRUE(PumpUntil([&] { return !KeyboardGrabbed(Session().DisplayName()); }));
+    // The manager takes the keyboard when it gets to the request; until then Right goes to
+    // the dialog and moves nothing, so it is pressed again until the window moves.
+    bool moving = false;
+    for (int tries = 0; tries < 40 && !moving; ++tries) {
+        ASSERT_TRUE(Session().Key("Right"));
+        moving = PumpUntil([&] { return Info(dialog).x > 100; }, 500);
+    }
+    ASSERT_TRUE(moving) << "the window manager did not start a keyboard move";
+    ASSERT_TRUE(Session().Xdotool(Split("key --delay 30 Down Down Return")));
     XWindowInfo info;
     RECT rect{};
     ASSERT_TRUE(PumpUntil([&] {
         info = Info(dialog);
         GetWindowRect(dialog, &rect);
-        return info.x > 100 && rect.left == info.x && rect.top == info.y &&
-               (info.x - 100) * 2 == (info.y - 80) * 3; // each arrow the same step
+        return info.y > 80 && rect.left == info.x && rect.top == info.y;
     })) << "X at "
         << info.x << "," << info.y << ", the layer at " << rect.left << "," << rect.top;
     Session().Screenshot("x11/dialog_moved_by_keys");
+
+    // Return ended the move: the keyboard is the dialog's again.
+    Log().clear();
+    ASSERT_TRUE(Session().Type("k"));
+    EXPECT_TRUE(PumpUntil([&] { return Logs(dialog, WM_CHAR, 'k'); }));
 }
 
 TEST_F(X11DisplayTest, MinimisesAndRestores) {
