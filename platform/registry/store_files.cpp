@@ -3,8 +3,10 @@
 #include "platform/base/error_codes.h"
 #include "platform/registry/registry_names.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits>
@@ -87,6 +89,20 @@ LONG ReadAll(int fd, BYTE* data, std::size_t size) {
         size -= static_cast<std::size_t>(got);
     }
     return ERROR_SUCCESS;
+}
+
+// True when the file already holds exactly these bytes. Programs save values they have just
+// read (kestrune stores its four numbers at every launch), and a durable write costs two fsyncs.
+bool HoldsExactly(int folderFd, const std::string& fileName, const BYTE* data, std::size_t size) {
+    FileDescriptor file(openat(folderFd, fileName.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat info {};
+    if (!file.IsOpen() || fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<std::uint64_t>(info.st_size) != size) {
+        return false;
+    }
+    std::vector<BYTE> held(size);
+    return ReadAll(file.Get(), held.data(), held.size()) == ERROR_SUCCESS &&
+           std::equal(held.begin(), held.end(), data);
 }
 
 std::string TemporaryName() {
@@ -231,6 +247,9 @@ LONG ReadWholeFile(int folderFd, const std::string& fileName, DWORD capacity,
 
 LONG WriteFileAtomically(int folderFd, const std::string& fileName, const BYTE* data,
                          std::size_t size) {
+    if (HoldsExactly(folderFd, fileName, data, size)) {
+        return ERROR_SUCCESS;
+    }
     std::string temporary;
     int fd = -1;
     do {

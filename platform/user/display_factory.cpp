@@ -13,19 +13,12 @@ std::unique_ptr<DisplayDriver> CreateX11Display(); // null when no X server can 
 
 namespace {
 
-std::unique_ptr<DisplayDriver> TryX11([[maybe_unused]] bool asked) {
-#ifdef VELTRANE_HAVE_X11_DISPLAY
-    if (auto display = CreateX11Display()) {
-        return display;
-    }
-    std::fprintf(stderr, "veltrane: cannot open the X display; using the headless display\n");
-#else
-    if (asked) {
-        std::fprintf(stderr,
-                     "veltrane: this build has no X11 display; using the headless display\n");
-    }
-#endif
-    return nullptr;
+// A desktop program without a screen has nothing to show, and running invisibly would leave the
+// user with a program they cannot see or end; the headless display is there only when asked for.
+[[noreturn]] void NoScreen(const char* why) {
+    std::fprintf(stderr,
+                 "veltrane: no X display (%s; VELTRANE_DISPLAY=headless runs without one)\n", why);
+    std::exit(1);
 }
 
 std::unique_ptr<DisplayDriver> MakeDisplay() {
@@ -39,17 +32,17 @@ std::unique_ptr<DisplayDriver> MakeDisplay() {
         return CreateHeadlessDisplay();
     }
     const char* server = std::getenv("DISPLAY");
-    if (!asked && (server == nullptr || *server == '\0')) {
-        // A desktop program without a screen has nothing to show; the headless display is
-        // there only when asked for.
-        std::fprintf(stderr, "veltrane: no X display ($DISPLAY is not set; "
-                             "VELTRANE_DISPLAY=headless runs without one)\n");
-        std::exit(1);
+    if (server == nullptr || *server == '\0') {
+        NoScreen("$DISPLAY is not set");
     }
-    if (auto display = TryX11(asked)) {
+#ifdef VELTRANE_HAVE_X11_DISPLAY
+    if (auto display = CreateX11Display()) {
         return display;
     }
-    return CreateHeadlessDisplay();
+    NoScreen("cannot open the X display named by $DISPLAY");
+#else
+    NoScreen("this build has no X11 display");
+#endif
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -457,6 +458,31 @@ std::optional<std::uint32_t> CTestDesktop::RootPixel(int x, int y) const {
         0xFF000000u | static_cast<std::uint32_t>(XGetPixel(image, 0, 0) & 0xFFFFFFu);
     XDestroyImage(image);
     return pixel;
+}
+
+std::optional<ShownCursor> CTestDesktop::CursorShown() const {
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    if (m_display == nullptr || !XFixesQueryExtension(m_display, &eventBase, &errorBase) ||
+        !XFixesQueryVersion(m_display, &major, &minor)) {
+        return std::nullopt;
+    }
+    XFixesCursorImage* image = XFixesGetCursorImage(m_display);
+    if (image == nullptr) {
+        return std::nullopt;
+    }
+    ShownCursor shown;
+    shown.pixels = Surface(image->width, image->height, 0);
+    shown.hotX = image->xhot;
+    shown.hotY = image->yhot;
+    for (int y = 0; y < image->height; ++y) {
+        for (int x = 0; x < image->width; ++x) {
+            // Xlib hands each 32-bit pixel over in a long.
+            shown.pixels.SetPixel(x, y,
+                                  static_cast<std::uint32_t>(image->pixels[y * image->width + x]));
+        }
+    }
+    XFree(image);
+    return shown;
 }
 
 bool CTestDesktop::WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {

@@ -38,6 +38,13 @@ struct TestDesktopOptions {
 
 enum class WindowSearch { Name, Class, Pid };
 
+// The pointer's picture as the X server shows it (XFixes): 0xAARRGGBB pixels and the hot spot.
+struct ShownCursor {
+    Surface pixels;
+    int hotX = 0;
+    int hotY = 0;
+};
+
 class CTestDesktop {
 public:
     static constexpr unsigned long kOpaqueTrayColour = 0x3366cc;
@@ -104,6 +111,8 @@ public:
     std::optional<Surface> Screenshot(const std::string& name) const;
     // One pixel of the root window (0xFFRRGGBB), or nothing outside the screen.
     std::optional<std::uint32_t> RootPixel(int x, int y) const;
+    // The cursor the server shows at the pointer now, or nothing when it cannot say.
+    std::optional<ShownCursor> CursorShown() const;
     // The folder screenshots go to.
     static std::string ArtifactsFolder();
 

@@ -5,6 +5,7 @@
 #include "platform/display/x11/x11_window_lookup.h"
 #include "platform/display/x11/x11_wm_hints.h"
 #include "platform/gdi/system_metrics.h"
+#include "platform/user/cursor_picture.h"
 
 #include <algorithm>
 #include <chrono>
@@ -356,10 +357,43 @@ bool X11Display::ReadScreen(const RECT& area, Surface& out) {
     return read;
 }
 
+// A cursor's picture is drawn by the drawing layer, whose lock painters hold while they
+// present through this display: it is read before this display's lock is taken, so that the
+// two locks are never taken in the other order. Building a new cursor is also when the X
+// cursors of destroyed ones are let go.
 void X11Display::SetCursorShape(HCURSOR cursor) {
+    bool known = true;
+    std::vector<HCURSOR> built;
+    {
+        std::lock_guard guard(m_lock);
+        if (X11Connection::Failed()) {
+            return;
+        }
+        known = m_cursors->Knows(cursor);
+        if (!known) {
+            built = m_cursors->Built();
+        }
+    }
+    Surface pixels;
+    POINT hotSpot{};
+    const bool pictured = !known && CursorPicture(cursor, pixels, hotSpot);
+    std::vector<HCURSOR> destroyed;
+    for (HCURSOR handle : built) {
+        if (!CursorExists(handle)) {
+            destroyed.push_back(handle);
+        }
+    }
     std::lock_guard guard(m_lock);
     if (X11Connection::Failed()) {
         return;
+    }
+    for (HCURSOR handle : destroyed) {
+        if (m_cursors->For(handle) != m_cursor) {
+            m_cursors->Forget(handle);
+        }
+    }
+    if (pictured) {
+        m_cursors->Build(cursor, pixels, hotSpot);
     }
     Cursor shape = m_cursors->For(cursor);
     if (shape == m_cursor) {

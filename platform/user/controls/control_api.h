@@ -8,6 +8,7 @@
 // Controls tell their parent what happened with WM_COMMAND: the low word of wParam is the
 // control's id, the high word the notification code, lParam the control's window.
 
+#include "platform/base/style_constants.h"
 #include "platform/base/system_resource_ids.h"
 #include "platform/user/messages.h"
 #include "platform/user/user_structs.h"
@@ -19,24 +20,7 @@ inline constexpr const char* kEditClass = "Edit";
 // Idempotent and cheap after the first call; safe from any thread.
 void RegisterStandardControls();
 
-// Static styles: the low five bits are the kind.
-inline constexpr DWORD SS_LEFT = 0x00000000;
-inline constexpr DWORD SS_CENTER = 0x00000001;
-inline constexpr DWORD SS_RIGHT = 0x00000002;
-inline constexpr DWORD SS_ICON = 0x00000003;
-inline constexpr DWORD SS_BLACKRECT = 0x00000004;
-inline constexpr DWORD SS_WHITERECT = 0x00000006;
-inline constexpr DWORD SS_SIMPLE = 0x0000000B;
-inline constexpr DWORD SS_LEFTNOWORDWRAP = 0x0000000C;
-inline constexpr DWORD SS_OWNERDRAW = 0x0000000D;
-inline constexpr DWORD SS_BITMAP = 0x0000000E;
-inline constexpr DWORD SS_ETCHEDHORZ = 0x00000010;
-inline constexpr DWORD SS_TYPEMASK = 0x0000001F;
-inline constexpr DWORD SS_NOPREFIX = 0x00000080;
-inline constexpr DWORD SS_NOTIFY = 0x00000100;
-inline constexpr DWORD SS_CENTERIMAGE = 0x00000200;
-inline constexpr DWORD SS_SUNKEN = 0x00001000;
-inline constexpr DWORD SS_ENDELLIPSIS = 0x00004000;
+// Static styles beyond the ones templates store: how text too long for the box is cut.
 inline constexpr DWORD SS_PATHELLIPSIS = 0x00008000;
 inline constexpr DWORD SS_WORDELLIPSIS = 0x0000C000;
 inline constexpr DWORD SS_ELLIPSISMASK = 0x0000C000;
@@ -48,21 +32,7 @@ inline constexpr UINT STM_GETIMAGE = 0x0173;
 inline constexpr WORD STN_CLICKED = 0;
 inline constexpr WORD STN_DBLCLK = 1;
 
-// Button styles: the low four bits are the kind.
-inline constexpr DWORD BS_PUSHBUTTON = 0x00000000;
-inline constexpr DWORD BS_DEFPUSHBUTTON = 0x00000001;
-inline constexpr DWORD BS_CHECKBOX = 0x00000002;
-inline constexpr DWORD BS_AUTOCHECKBOX = 0x00000003;
-inline constexpr DWORD BS_RADIOBUTTON = 0x00000004;
-inline constexpr DWORD BS_3STATE = 0x00000005;
-inline constexpr DWORD BS_AUTO3STATE = 0x00000006;
-inline constexpr DWORD BS_GROUPBOX = 0x00000007;
-inline constexpr DWORD BS_AUTORADIOBUTTON = 0x00000009;
-inline constexpr DWORD BS_OWNERDRAW = 0x0000000B;
-inline constexpr DWORD BS_TYPEMASK = 0x0000000F;
-inline constexpr DWORD BS_LEFTTEXT = 0x00000020;
-inline constexpr DWORD BS_FLAT = 0x00008000;
-
+// Buttons.
 inline constexpr UINT BM_GETCHECK = 0x00F0;
 inline constexpr UINT BM_SETCHECK = 0x00F1;
 inline constexpr UINT BM_GETSTATE = 0x00F2;
@@ -78,20 +48,7 @@ inline constexpr WORD BN_CLICKED = 0;
 inline constexpr WORD BN_SETFOCUS = 6;
 inline constexpr WORD BN_KILLFOCUS = 7;
 
-// Edit styles.
-inline constexpr DWORD ES_LEFT = 0x0000;
-inline constexpr DWORD ES_CENTER = 0x0001;
-inline constexpr DWORD ES_RIGHT = 0x0002;
-inline constexpr DWORD ES_MULTILINE = 0x0004;
-inline constexpr DWORD ES_UPPERCASE = 0x0008;
-inline constexpr DWORD ES_LOWERCASE = 0x0010;
-inline constexpr DWORD ES_PASSWORD = 0x0020;
-inline constexpr DWORD ES_AUTOVSCROLL = 0x0040;
-inline constexpr DWORD ES_AUTOHSCROLL = 0x0080;
-inline constexpr DWORD ES_NOHIDESEL = 0x0100;
-inline constexpr DWORD ES_READONLY = 0x0800;
-inline constexpr DWORD ES_NUMBER = 0x2000;
-
+// Edit controls.
 inline constexpr UINT EM_GETSEL = 0x00B0;
 inline constexpr UINT EM_SETSEL = 0x00B1;
 inline constexpr UINT EM_REPLACESEL = 0x00C2;

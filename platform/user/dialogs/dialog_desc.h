@@ -5,20 +5,11 @@
 // dialog units. Dialogs from the program's resources arrive in this form; a dialog can also be
 // described in code (the message box does).
 
+#include "platform/base/style_constants.h"
 #include "platform/base/win_types.h"
 
 #include <string>
 #include <vector>
-
-// Dialog styles (the low bits of a dialog's style).
-inline constexpr DWORD DS_ABSALIGN = 0x0001;
-inline constexpr DWORD DS_SYSMODAL = 0x0002;
-inline constexpr DWORD DS_FIXEDSYS = 0x0008;
-inline constexpr DWORD DS_SETFONT = 0x0040;
-inline constexpr DWORD DS_SETFOREGROUND = 0x0200;
-inline constexpr DWORD DS_CONTROL = 0x0400;
-inline constexpr DWORD DS_CENTER = 0x0800;
-inline constexpr DWORD DS_SHELLFONT = DS_SETFONT | DS_FIXEDSYS;
 
 struct DialogItemDesc {
     int id = -1;

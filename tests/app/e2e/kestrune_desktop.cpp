@@ -158,6 +158,10 @@ void KestruneDesktop::MovePointer(int x, int y) const {
     m_state->desktop.MouseMove(x, y);
 }
 
+std::optional<ShownCursor> KestruneDesktop::CursorShown() const {
+    return m_state->desktop.CursorShown();
+}
+
 void KestruneDesktop::Key(const std::string& keys) const {
     std::vector<std::string> args{"key", "--delay", "40"};
     std::size_t at = 0;

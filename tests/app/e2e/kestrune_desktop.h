@@ -7,6 +7,7 @@
 
 #include "platform/gdi/surface.h"
 #include "tests/app/e2e/wav_tones.h"
+#include "tests/support/test_desktop.h"
 
 #include <chrono>
 #include <filesystem>
@@ -47,6 +48,7 @@ inline constexpr DialogRect kStopTest{114, 194, 49, 14};
 inline constexpr DialogRect kRunAtStartup{11, 102, 9, 8};
 inline constexpr DialogRect kRunAtStartupLabel{23, 102, 61, 8};
 inline constexpr DialogRect kNoticeFrame{7, 66, 193, 33};
+inline constexpr DialogRect kBanner{18, 2, 88, 31};
 } // namespace kestrune_controls
 
 inline constexpr const char* kMainCaption = "모기 퇴치용 프로그램 v1.0";
@@ -81,6 +83,8 @@ public:
     void Key(const std::string& keys) const;
     void Type(const std::string& text) const;
     void MovePointer(int x, int y) const;
+    // The cursor the server shows at the pointer.
+    std::optional<ShownCursor> CursorShown() const;
 
     // The screen, also saved as <artifacts>/<name>.png.
     Surface Screenshot(const std::string& name) const;

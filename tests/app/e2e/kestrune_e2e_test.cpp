@@ -1,6 +1,7 @@
 // kestrune as a user meets it: on an X desktop with a window manager and a tray, its sound in
 // a WAV file, its settings in a folder of the test's own. Each test is one launch (or two, for
 // the second copy) and walks through what that launch can show.
+#include "platform/gdi/png_file.h"
 #include "settings/registry_access.h"
 #include "tests/app/e2e/kestrune_desktop.h"
 #include "tests/platform/audio/sound_analysis.h"
@@ -194,6 +195,36 @@ TEST_F(KestruneEndToEnd, FirstLaunchDetailsAndRunAtStartup) {
     EXPECT_TRUE(SamePixels(
         Crop(Desktop().Screenshot("run-at-startup-label"), run.Area(kRunAtStartup)), boxMarked));
     EXPECT_FALSE(std::filesystem::exists(run.AutostartEntry()));
+
+    // Over the banner the pointer is the program's hand (32 x 32, black and white, its finger
+    // at 6, 0); over the notice below it, the arrow again.
+    const auto isHand = [](const std::optional<ShownCursor>& shown) {
+        return shown && shown->pixels.Width() == 32 && shown->pixels.Height() == 32 &&
+               shown->hotX == 6 && shown->hotY == 0;
+    };
+    std::optional<ShownCursor> shown;
+    Desktop().MovePointer(run.Centre(kBanner).first, run.Centre(kBanner).second);
+    ASSERT_TRUE(
+        CTestDesktop::WaitUntil([&] { return isHand(shown = Desktop().CursorShown()); }, 5s));
+    // Screenshots leave the pointer out: its picture is kept beside them, over grey.
+    Surface overGrey = shown->pixels;
+    for (int y = 0; y < overGrey.Height(); ++y) {
+        for (int x = 0; x < overGrey.Width(); ++x) {
+            if ((overGrey.Pixel(x, y) >> 24) == 0) {
+                overGrey.SetPixel(x, y, 0xFF808080u);
+            }
+        }
+    }
+    WritePng(overGrey, (KestruneDesktop::ArtifactsDir() / "pointer-over-banner.png").string());
+    EXPECT_GT(CountPixels(shown->pixels, ScreenRect{0, 0, 32, 32}, 0xFF000000u), 0);
+    EXPECT_GT(CountPixels(shown->pixels, ScreenRect{0, 0, 32, 32}, 0xFFFFFFFFu), 0);
+    EXPECT_EQ(CountPixels(shown->pixels, ScreenRect{0, 0, 32, 32}, 0xFF000000u) +
+                  CountPixels(shown->pixels, ScreenRect{0, 0, 32, 32}, 0xFFFFFFFFu) +
+                  CountPixels(shown->pixels, ScreenRect{0, 0, 32, 32}, 0u),
+              32 * 32);
+    Desktop().MovePointer(run.Centre(kNoticeFrame).first, run.Centre(kNoticeFrame).second);
+    EXPECT_TRUE(CTestDesktop::WaitUntil(
+        [&] { return !isHand(shown = Desktop().CursorShown()) && shown; }, 5s));
 
     Desktop().Key("Escape");
     EXPECT_EQ(run.WaitExit(), 0);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -66,6 +67,36 @@ TEST_F(RegistryStore, ValueFilesHoldTheBytesExactly) {
     DWORD type = REG_NONE;
     EXPECT_EQ(RegQueryValueExA(key, "Delay", nullptr, &type, nullptr, nullptr), ERROR_SUCCESS);
     EXPECT_EQ(type, REG_SZ);
+}
+
+// kestrune saves its numbers at every launch; an unchanged value must cost no durable write,
+// and a changed one must still land, also over a value file that is a link to elsewhere.
+TEST_F(RegistryStore, RewritingTheSameBytesLeavesTheFileAsItWas) {
+    HKEY key = nullptr;
+    KeyCloser closer(key);
+    ASSERT_EQ(CreateKey(HKEY_CURRENT_USER, "Software\\Test", key), ERROR_SUCCESS);
+    const std::string file = m_scratch.RegistryRoot() + "/HKEY_CURRENT_USER/Software/Test/=Delay";
+    ASSERT_EQ(SetText(key, "Delay", "500"), ERROR_SUCCESS);
+    const auto inode = [&file] {
+        struct stat info {};
+        return lstat(file.c_str(), &info) == 0 ? info.st_ino : 0;
+    };
+    const auto first = inode();
+    ASSERT_EQ(SetText(key, "Delay", "500"), ERROR_SUCCESS);
+    EXPECT_EQ(inode(), first);
+
+    for (const std::string& bytes : {std::string("501"), std::string("50"), std::string("5000")}) {
+        ASSERT_EQ(SetText(key, "Delay", bytes), ERROR_SUCCESS);
+        EXPECT_EQ(ReadFileText(file), bytes);
+    }
+
+    const std::string elsewhere = m_scratch.ConfigHome() + "/elsewhere";
+    WriteFileText(elsewhere, "5000");
+    fs::remove(file);
+    fs::create_symlink(elsewhere, file);
+    ASSERT_EQ(SetText(key, "Delay", "5000"), ERROR_SUCCESS);
+    EXPECT_FALSE(fs::is_symlink(file));
+    EXPECT_EQ(ReadFileText(file), "5000");
 }
 
 TEST_F(RegistryStore, AQueryFillsTheBufferOnlyWhenTheValueFits) {

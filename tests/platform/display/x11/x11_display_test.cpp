@@ -769,16 +769,36 @@ TEST(X11DisplayDeathTest, LostServerEndsTheProgramInOrder) {
         testing::ExitedWithCode(42), "connection to the X server was lost");
 }
 
-TEST(X11DisplayDeathTest, NoDisplayIsOneLineAndStatusOne) {
+// Without a screen to show on, a desktop program says why in one line and ends; it must not
+// run on invisibly.
+TEST(X11DisplayDeathTest, NoReachableDisplayIsOneLineAndStatusOne) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            unsetenv("DISPLAY");
-            unsetenv("VELTRANE_DISPLAY");
-            Display();
-            std::exit(0);
-        },
-        testing::ExitedWithCode(1), "^veltrane: no X display[^\n]*\n$");
+    struct Case {
+        const char* display;   // null: unset
+        const char* requested; // VELTRANE_DISPLAY, null: unset
+    };
+    // A display number no server listens on: X refuses the connection at once.
+    const Case cases[] = {
+        {nullptr, nullptr}, {"", nullptr}, {":59999", nullptr}, {":59999", "x11"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.display == nullptr ? "(unset)" : c.display);
+        EXPECT_EXIT(
+            {
+                if (c.display == nullptr) {
+                    unsetenv("DISPLAY");
+                } else {
+                    setenv("DISPLAY", c.display, 1);
+                }
+                if (c.requested == nullptr) {
+                    unsetenv("VELTRANE_DISPLAY");
+                } else {
+                    setenv("VELTRANE_DISPLAY", c.requested, 1);
+                }
+                Display();
+                std::exit(0);
+            },
+            testing::ExitedWithCode(1), "^veltrane: no X display[^\n]*\n$");
+    }
 }
 
 } // namespace
