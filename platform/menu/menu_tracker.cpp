@@ -3,6 +3,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/menu/menu_paint.h"
 #include "platform/menu/menu_window.h"
+#include "platform/user/display_driver.h"
 #include "platform/user/input_api.h"
 #include "platform/user/message_api.h"
 #include "platform/user/position_api.h"
@@ -50,6 +51,8 @@ public:
 
     MenuTrackResult Run();
     void Cancel() { m_done = true; }
+    // A menu loop run inside this one has ended and taken the display's grab with it.
+    void LostGrab() { m_grabbed = nullptr; }
 
 private:
     struct Level {
@@ -60,6 +63,7 @@ private:
 
     void Start();
     void Finish();
+    void HoldInput();
     void Handle(MSG& message);
     void OnMouse(const MSG& message);
     void OnMouseMove(POINT at);
@@ -90,6 +94,7 @@ private:
     int m_barSelected = -1;
     bool m_keyboard;
     bool m_done = false;
+    HWND m_grabbed = nullptr; // the window the display's pointer and keyboard grab is on
     MenuTrackResult m_result;
 };
 
@@ -97,6 +102,7 @@ MenuTrackResult MenuLoop::Run() {
     MenuLoop* outer = t_running;
     t_running = this;
     Start();
+    HoldInput();
     MSG message{};
     while (!m_done) {
         if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -104,7 +110,8 @@ MenuTrackResult MenuLoop::Run() {
                 SendMessageA(m_request.owner, WM_ENTERIDLE, MSGF_MENU,
                              reinterpret_cast<LPARAM>(TopWindow()));
             }
-            if (m_done) {
+            // The owner may have ended the menu, or gone, while it idled.
+            if (m_done || GetCapture() != m_request.owner) {
                 break;
             }
             if (!GetMessageA(&message, nullptr, 0, 0)) {
@@ -116,10 +123,38 @@ MenuTrackResult MenuLoop::Run() {
         if (GetCapture() != m_request.owner) {
             m_done = true; // someone else took the mouse: the menu gives up
         }
+        if (!m_done) {
+            HoldInput();
+        }
     }
     Finish();
     t_running = outer;
+    if (outer != nullptr) {
+        outer->LostGrab();
+    }
     return m_result;
+}
+
+// While the menu is tracked the display sends it every press and key, even those meant for
+// other programs' windows, so that a press anywhere else closes it. The grab is held on the
+// outermost open popup (the menu is drawn there, and it is shown even when its owner is not),
+// or on the owner's frame for a menu bar with nothing open.
+void MenuLoop::HoldInput() {
+    HWND wanted =
+        m_levels.empty() ? GetAncestor(m_request.owner, GA_ROOT) : m_levels.front().window;
+    if (wanted != nullptr && !IsWindowVisible(wanted)) {
+        wanted = nullptr;
+    }
+    if (wanted == m_grabbed) {
+        return;
+    }
+    if (m_grabbed != nullptr && wanted == nullptr) {
+        Display().GrabInput(m_grabbed, false);
+    }
+    if (wanted != nullptr) {
+        Display().GrabInput(wanted, true);
+    }
+    m_grabbed = wanted;
 }
 
 void MenuLoop::Start() {
@@ -145,6 +180,10 @@ void MenuLoop::Start() {
 }
 
 void MenuLoop::Finish() {
+    if (m_grabbed != nullptr) {
+        Display().GrabInput(m_grabbed, false);
+        m_grabbed = nullptr;
+    }
     CloseFrom(0);
     if (m_request.bar != nullptr) {
         WithMenu(m_request.bar, [](MenuObject& object) {
@@ -527,6 +566,9 @@ void MenuLoop::OpenPopup(HMENU menu, int position, POINT at, int avoidLeft, UINT
 
 void MenuLoop::CloseFrom(std::size_t depth) {
     while (m_levels.size() > depth) {
+        if (m_levels.back().window == m_grabbed) {
+            m_grabbed = nullptr; // the grab ends with its window
+        }
         ClosePopupWindow(m_levels.back().menu);
         if (IsWindow(m_levels.back().window)) {
             DestroyWindow(m_levels.back().window);

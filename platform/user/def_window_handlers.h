@@ -5,6 +5,10 @@
 
 #include "platform/user/user_structs.h"
 
+// SC_MOVE: a drag by the caption (SC_MOVE + HTCAPTION, the left button held at `at`) or the
+// system menu's Move. The window manager runs the move where the display has one that does;
+// otherwise the layer moves the window while the left button stays down.
+void BeginMove(HWND window, WPARAM command, POINT at);
 // Moves the window with the mouse until the left button is released.
 void RunMoveLoop(HWND window, POINT start);
 // Tracks a pressed caption button until release; true when released over the same button.

@@ -95,7 +95,7 @@ LRESULT OnSysCommand(HWND handle, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     case SC_MOVE:
-        RunMoveLoop(handle, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        BeginMove(handle, wParam, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
     default:
         return 0;

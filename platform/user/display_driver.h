@@ -67,6 +67,14 @@ public:
     virtual void MinimizeSurface(HWND window) { ShowSurface(window, false); }
     // While a menu is tracked, all pointer and keyboard input goes to the layer.
     virtual void GrabInput(HWND /*window*/, bool /*grab*/) {}
+    // Hands an interactive move of a shown top-level surface to the window manager: started by
+    // the left button pressed at `pointer` (screen), or with `keyboard` by the keyboard. False
+    // when no window manager does it for us; the layer then moves the window itself. The
+    // manager's moves come back as the surface's new place, and the press's release is never
+    // reported.
+    virtual bool BeginManagedMove(HWND /*window*/, bool /*keyboard*/, POINT /*pointer*/) {
+        return false;
+    }
     // The surfaces of the layer's top-level windows, topmost first.
     virtual void RestackSurfaces(const std::vector<HWND>& topToBottom) = 0;
     // The visible shape in surface coordinates; an empty list with `shaped` false removes it.

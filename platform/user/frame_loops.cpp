@@ -1,5 +1,7 @@
 #include "platform/user/def_window_handlers.h"
+#include "platform/user/display_driver.h"
 #include "platform/user/input_api.h"
+#include "platform/user/input_state.h"
 #include "platform/user/message_api.h"
 #include "platform/user/nonclient.h"
 #include "platform/user/position_api.h"
@@ -54,6 +56,23 @@ void RunMoveLoop(HWND window, POINT start) {
                      0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     });
     SendMessageA(window, WM_EXITSIZEMOVE, 0, 0);
+}
+
+void BeginMove(HWND window, WPARAM command, POINT at) {
+    bool byCaption = (command & 0x000F) == static_cast<WPARAM>(HTCAPTION);
+    if (byCaption && !IsKeyDown(VK_LBUTTON)) {
+        return;
+    }
+    // The manager's move is its own modal loop, out of our sight: no WM_ENTERSIZEMOVE, and the
+    // window hears of each new place as WM_WINDOWPOSCHANGED and WM_MOVE.
+    HWND root = GetAncestor(window, GA_ROOT);
+    if (root == window && Display().BeginManagedMove(window, !byCaption, at)) {
+        if (byCaption) {
+            AbandonButtonPress(VK_LBUTTON);
+        }
+        return;
+    }
+    RunMoveLoop(window, at);
 }
 
 bool TrackCaptionButton(HWND handle, LRESULT button, POINT) {

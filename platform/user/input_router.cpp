@@ -194,6 +194,12 @@ void RouteKey(const RawInputEvent& event) {
         target = queue.m_activeWindow;
         system = true;
         if (target == nullptr || !IsWindow(target)) {
+            // Nothing of ours has the keyboard, yet the key came to us: a tracked menu grabbed
+            // it, and its loop reads the keys from the window holding the mouse.
+            target = GetCapture();
+            system = alt;
+        }
+        if (target == nullptr || !IsWindow(target)) {
             return;
         }
     }
@@ -271,6 +277,9 @@ bool RouteOneRawInput() {
         break;
     case RawInputEvent::Kind::Deactivate:
         ActivateWindow(nullptr, false);
+        break;
+    case RawInputEvent::Kind::ButtonLost:
+        AbandonButtonPress(ButtonKey(event.button));
         break;
     default:
         RouteMouse(event);

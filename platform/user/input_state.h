@@ -10,3 +10,7 @@ void SetCursorPosition(POINT screen);
 void UpdateMouseTracking(HWND window, LRESULT hit, POINT screen);
 // Whether a press makes a double-click with the one before it (and remembers it).
 bool IsDoubleClick(HWND window, UINT downMessage, DWORD time, POINT screen);
+// A press whose release the layer will not see (the window manager took over the drag, or the
+// release went to another program): the button counts as up, and the press makes no
+// double-click with the next one.
+void AbandonButtonPress(UINT buttonKey);

@@ -4,6 +4,7 @@
 #include "platform/user/input_api.h"
 #include "platform/user/input_router.h"
 #include "platform/user/input_state.h"
+#include "platform/user/keyboard.h"
 #include "platform/user/message_api.h"
 #include "platform/user/position_api.h"
 #include "platform/user/system_api.h"
@@ -262,4 +263,11 @@ void ForgetInputWindow(HWND window) {
     if (state.lastClickWindow == window) {
         state.lastClickWindow = nullptr;
     }
+}
+
+void AbandonButtonPress(UINT buttonKey) {
+    SetKeyDown(buttonKey, false);
+    auto& state = State();
+    std::lock_guard guard(state.lock);
+    state.lastClickWindow = nullptr;
 }

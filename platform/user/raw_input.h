@@ -8,6 +8,9 @@
 // and Deactivate (the keyboard went to another program). TrayHover says the pointer is on a
 // tray icon at `screen` (it came onto it or moved there), TrayLeave that it left the icon; a
 // host reports them whether or not the icon has a callback message, for the icon's tooltip.
+// ButtonLost says a button the layer saw pressed is up, its release having gone elsewhere (a
+// window manager's move, another program after a grab ended): the key state follows and no
+// window hears of it.
 
 #include "platform/base/tick_count.h"
 #include "platform/base/win_types.h"
@@ -23,7 +26,8 @@ struct RawInputEvent {
         Activate,
         Deactivate,
         TrayHover,
-        TrayLeave
+        TrayLeave,
+        ButtonLost
     };
     enum class Button { Left, Right, Middle };
 

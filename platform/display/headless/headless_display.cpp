@@ -71,6 +71,9 @@ void HeadlessDisplay::DestroySurface(HWND window) {
     std::lock_guard guard(m_lock);
     m_surfaces.erase(window);
     m_stack.erase(std::remove(m_stack.begin(), m_stack.end(), window), m_stack.end());
+    if (m_grab == window) {
+        m_grab = nullptr;
+    }
 }
 
 void HeadlessDisplay::PlaceSurface(HWND window, const RECT& screenRect) {
@@ -94,6 +97,24 @@ void HeadlessDisplay::ShowSurface(HWND window, bool visible) {
     if (found != m_surfaces.end()) {
         found->second.shown = visible;
     }
+    if (!visible && m_grab == window) {
+        m_grab = nullptr;
+    }
+}
+
+void HeadlessDisplay::GrabInput(HWND window, bool grab) {
+    std::lock_guard guard(m_lock);
+    auto found = m_surfaces.find(window);
+    if (!grab) {
+        m_grab = nullptr;
+    } else if (found != m_surfaces.end() && found->second.shown) {
+        m_grab = window;
+    }
+}
+
+HWND HeadlessDisplay::InputGrab() const {
+    std::lock_guard guard(m_lock);
+    return m_grab;
 }
 
 void HeadlessDisplay::RestackSurfaces(const std::vector<HWND>& topToBottom) {

@@ -26,6 +26,9 @@ public:
     void DestroySurface(HWND window) override;
     void PlaceSurface(HWND window, const RECT& screenRect) override;
     void ShowSurface(HWND window, bool visible) override;
+    // Input is routed to the layer whatever the grab; it is kept for tests to see. As on a
+    // real screen, only a shown surface can be grabbed and hiding it ends the grab.
+    void GrabInput(HWND window, bool grab) override;
     void RestackSurfaces(const std::vector<HWND>& topToBottom) override;
     void ShapeSurface(HWND window, bool shaped, const std::vector<RECT>& shape) override;
     void PresentSurface(HWND window, const Surface& pixels,
@@ -54,6 +57,8 @@ public:
     Surface Snapshot();
     bool SaveSnapshot(const std::string& path);
     HCURSOR CursorShape() const;
+    // The surface holding the pointer and keyboard grab, or null.
+    HWND InputGrab() const;
 
     // The notification area: icons in the order added, and a mouse event on one of them.
     // Drawn, it is a strip of 16 x 16 cells with 2-pixel gaps on the button face colour,
@@ -94,6 +99,7 @@ private:
     std::vector<TrayIconDesc> m_tray;
     HCURSOR m_cursor = nullptr;
     POINT m_pointer{0, 0};
+    HWND m_grab = nullptr;
 };
 
 // The running display when it is the headless one, else null.

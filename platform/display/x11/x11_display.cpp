@@ -250,22 +250,6 @@ void X11Display::MinimizeSurface(HWND window) {
     XFlush(m_x.Get());
 }
 
-void X11Display::GrabInput(HWND window, bool grab) {
-    std::lock_guard guard(m_lock);
-    SurfaceState* state = FindLocked(window);
-    if (!grab) {
-        XUngrabPointer(m_x.Get(), CurrentTime);
-        XUngrabKeyboard(m_x.Get(), CurrentTime);
-    } else if (state != nullptr) {
-        // owner_events: our other windows still get their own events while grabbed.
-        XGrabPointer(m_x.Get(), state->xwindow, True,
-                     ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
-                     GrabModeAsync, None, None, CurrentTime);
-        XGrabKeyboard(m_x.Get(), state->xwindow, True, GrabModeAsync, GrabModeAsync, CurrentTime);
-    }
-    XFlush(m_x.Get());
-}
-
 void X11Display::RestackSurfaces(const std::vector<HWND>& topToBottom) {
     std::lock_guard guard(m_lock);
     if (topToBottom == m_stack || X11Connection::Failed()) {

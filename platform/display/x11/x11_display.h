@@ -32,7 +32,10 @@ public:
     void PlaceSurface(HWND window, const RECT& screenRect) override;
     void ShowSurface(HWND window, bool visible) override;
     void MinimizeSurface(HWND window) override;
+    // Retries for up to kGrabWaitMs while another client holds the pointer or keyboard.
     void GrabInput(HWND window, bool grab) override;
+    // Through _NET_WM_MOVERESIZE, when the running window manager lists it as supported.
+    bool BeginManagedMove(HWND window, bool keyboard, POINT pointer) override;
     void RestackSurfaces(const std::vector<HWND>& topToBottom) override;
     void ShapeSurface(HWND window, bool shaped, const std::vector<RECT>& shape) override;
     void PresentSurface(HWND window, const Surface& pixels,
@@ -56,6 +59,8 @@ public:
                              HANDLE* value) override;
     bool SendForeignRequest(ForeignWindowId window, ForeignRequest request,
                             int showCommand) override;
+
+    static constexpr int kGrabWaitMs = 500;
 
     // The X window showing a surface (0 when there is none), for tests and the tray client.
     Window XWindowOf(HWND window) const;
@@ -97,6 +102,10 @@ private:
     // A timestamp from the server, for requests that window managers weigh by time.
     Time ServerTimeLocked();
     void NudgeIfQueuedLocked();
+    // A button the layer holds as pressed that the event's state says is up lost its release
+    // to another client (a window manager's move, a grab that ended): the layer is told.
+    void SyncButtonsLocked(unsigned int state, std::vector<LayerCall>& calls);
+    void NoteButtonLocked(unsigned int button, bool down);
 
     X11Connection m_x;
     SIZE m_screen{0, 0};
@@ -112,6 +121,7 @@ private:
     bool m_quitPosted = false;
     Window m_timeWindow = 0;
     bool m_focusLeft = false;
+    unsigned int m_buttonsHeld = 0; // Button1Mask... of presses the layer was given
 };
 
 // The running display when it is the X11 one, else null.

@@ -89,18 +89,24 @@ void X11Display::TranslateLocked(const XEvent& event, std::vector<LayerCall>& ca
     RawInputEvent::Button button{};
     switch (event.type) {
     case MotionNotify:
+        SyncButtonsLocked(event.xmotion.state, calls);
         Deliver(calls, PointerEvent(RawInputEvent::Kind::MouseMove, event.xmotion.x_root,
                                     event.xmotion.y_root));
         break;
     case EnterNotify:
     case LeaveNotify:
         // The layer tracks hovering by hit-testing; it only needs to know where the pointer is.
+        SyncButtonsLocked(event.xcrossing.state, calls);
         Deliver(calls, PointerEvent(RawInputEvent::Kind::MouseMove, event.xcrossing.x_root,
                                     event.xcrossing.y_root));
         break;
     case ButtonPress:
     case ButtonRelease:
+        // The state is the one before this event, so a press of a button we hold as down
+        // shows that its release went elsewhere.
+        SyncButtonsLocked(event.xbutton.state, calls);
         if (ButtonOf(event.xbutton.button, &button)) {
+            NoteButtonLocked(event.xbutton.button, event.type == ButtonPress);
             RawInputEvent raw = PointerEvent(RawInputEvent::Kind::MouseMove, event.xbutton.x_root,
                                              event.xbutton.y_root);
             Deliver(calls, raw);
@@ -112,6 +118,7 @@ void X11Display::TranslateLocked(const XEvent& event, std::vector<LayerCall>& ca
         break;
     case KeyPress:
     case KeyRelease: {
+        SyncButtonsLocked(event.xkey.state, calls);
         KeySym symbol =
             XkbKeycodeToKeysym(m_x.Get(), static_cast<KeyCode>(event.xkey.keycode), 0, 0);
         if (UINT virtualKey = VirtualKeyFromKeySym(symbol)) {

@@ -1,5 +1,6 @@
 #include "platform/display/x11/x11_wm_hints.h"
 
+#include <algorithm>
 #include <unistd.h>
 #include <vector>
 
@@ -32,6 +33,28 @@ void SendRootMessage(const X11Connection& x, Window window, Atom type, const lon
         event.xclient.data.l[i] = data[i];
     }
     XSendEvent(x.Get(), x.Root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+}
+
+// A format-32 property of the given type as its items (longs on the client side); empty when
+// it is missing, of another type, or the window is gone.
+std::vector<unsigned long> ReadCardinals(const X11Connection& x, Window window, Atom property,
+                                         Atom type, long most) {
+    Atom actualType = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> items;
+    if (XGetWindowProperty(x.Get(), window, property, 0, most, False, type, &actualType, &format,
+                           &count, &after, &data) == Success &&
+        data != nullptr && actualType == type && format == 32) {
+        const auto* words = reinterpret_cast<const unsigned long*>(data);
+        items.assign(words, words + count);
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return items;
 }
 
 } // namespace
@@ -125,9 +148,28 @@ void RequestActivation(const X11Connection& x, Window window, Time time) {
     SendRootMessage(x, window, x.Atoms().netActiveWindow, data);
 }
 
-void RequestInteractiveMove(const X11Connection& x, Window window, int rootX, int rootY) {
+void RequestInteractiveMove(const X11Connection& x, Window window, bool keyboard, int rootX,
+                            int rootY) {
     constexpr long kMove = 8;
+    constexpr long kMoveByKeyboard = 10;
     XUngrabPointer(x.Get(), CurrentTime);
-    const long data[5] = {rootX, rootY, kMove, Button1, 1};
+    XUngrabKeyboard(x.Get(), CurrentTime);
+    // Source 1: a request of the application itself.
+    const long data[5] = {rootX, rootY, keyboard ? kMoveByKeyboard : kMove,
+                          keyboard ? 0 : static_cast<long>(Button1), 1};
     SendRootMessage(x, window, x.Atoms().netWmMoveResize, data);
+}
+
+bool ManagerSupports(const X11Connection& x, Atom feature) {
+    XDisplay* display = x.Get();
+    Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom supported = XInternAtom(display, "_NET_SUPPORTED", False);
+    X11ErrorTrap trap(display);
+    std::vector<unsigned long> checkWindow = ReadCardinals(x, x.Root(), check, XA_WINDOW, 1);
+    if (checkWindow.empty() ||
+        ReadCardinals(x, checkWindow[0], check, XA_WINDOW, 1) != checkWindow || trap.Caught()) {
+        return false;
+    }
+    std::vector<unsigned long> atoms = ReadCardinals(x, x.Root(), supported, XA_ATOM, 4096);
+    return std::find(atoms.begin(), atoms.end(), feature) != atoms.end();
 }

@@ -29,5 +29,11 @@ void SetWindowTitle(const X11Connection& x, Window window, const std::string& ut
 void SetWindowIcon(const X11Connection& x, Window window, const std::vector<Surface>& icons);
 // Asks the window manager to activate a window (a pager-style request with a timestamp).
 void RequestActivation(const X11Connection& x, Window window, Time time);
-// Hands an interactive move to the window manager from the given root position.
-void RequestInteractiveMove(const X11Connection& x, Window window, int rootX, int rootY);
+// Hands an interactive move to the window manager: from a press of the first button at the
+// given root position, or from the keyboard. Releases the client's pointer and keyboard grabs
+// first, as the manager needs them.
+void RequestInteractiveMove(const X11Connection& x, Window window, bool keyboard, int rootX,
+                            int rootY);
+// Whether a running EWMH window manager lists `feature` in _NET_SUPPORTED; a manager that
+// has gone leaves its list behind, so its check window must still be there.
+bool ManagerSupports(const X11Connection& x, Atom feature);

@@ -93,6 +93,34 @@ TEST_F(MenuBar, RightFromTheFileMenuOpensHelpAndEscapeTwiceClosesWithoutACommand
     EXPECT_EQ(Count(m_window, WM_EXITMENULOOP), 1);
 }
 
+// The grab follows what is drawn: the frame while only the bar is selected, the open popup
+// once one opens (it may lie outside the frame), none after the loop.
+TEST_F(MenuBar, TheGrabMovesFromTheFrameToTheOpenPopupAndBack) {
+    std::vector<HWND> grabs;
+    auto note = [&] { grabs.push_back(Screen().InputGrab()); };
+    Steps().push_back([&] {
+        note();
+        Type({VK_DOWN});
+    });
+    Steps().push_back([&] {
+        note();
+        Type({VK_ESCAPE});
+    });
+    Steps().push_back([&] {
+        note();
+        Type({VK_ESCAPE});
+    });
+    Screen().TypeKey(VK_F10);
+    Pump();
+    ASSERT_EQ(grabs.size(), 3u);
+    EXPECT_EQ(grabs[0], m_window);
+    EXPECT_NE(grabs[1], m_window);
+    EXPECT_NE(grabs[1], nullptr);
+    EXPECT_EQ(grabs[2], m_window);
+    EXPECT_EQ(Screen().InputGrab(), nullptr);
+    EXPECT_EQ(ExtraIdles(), 0);
+}
+
 TEST_F(MenuBar, TheUpdatePassPutsCheckMarksThatThePopupShows) {
     m_handler = [&](HWND, UINT message, WPARAM wParam, LPARAM, LRESULT*) {
         if (message == WM_INITMENUPOPUP) {

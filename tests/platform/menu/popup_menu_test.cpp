@@ -1,6 +1,7 @@
 #include "menu_test_support.h"
 #include "platform/base/threads.h"
 #include "platform/gdi/gdi.h"
+#include "platform/menu/popup_intercept.h"
 
 #include <cstring>
 
@@ -291,6 +292,81 @@ TEST_F(PopupMenu, ASubmenuOpensByKeyAndByHoverAndLeftClosesIt) {
         }
     }
     EXPECT_EQ(opened, (std::vector<LPARAM>{MAKELPARAM(last, FALSE), MAKELPARAM(last, FALSE)}));
+}
+
+} // namespace
+
+namespace {
+
+// While tracked, the menu holds the display's pointer and keyboard grab on its own window, so
+// that a press on another program's window reaches it; every way out lets go.
+TEST_F(PopupMenu, TheMenuHoldsTheInputGrabUntilEveryWayOut) {
+    enum class Way { ClickItem, Return, Escape, PressOutside, EndMenu, OwnerDestroyed };
+    const Way ways[] = {Way::ClickItem,    Way::Return,  Way::Escape,
+                        Way::PressOutside, Way::EndMenu, Way::OwnerDestroyed};
+    for (Way way : ways) {
+        SCOPED_TRACE(static_cast<int>(way));
+        HWND owner = Make(WS_POPUP | WS_VISIBLE, 0, 0, 10, 10);
+        SetForegroundWindow(owner);
+        Pump();
+        bool grabbedByMenu = false;
+        Steps().push_back([&] {
+            grabbedByMenu =
+                IsMenuWindow(Screen().InputGrab()) && IsWindowVisible(Screen().InputGrab());
+            switch (way) {
+            case Way::ClickItem:
+                ClickItem(owner, m_popup, 3);
+                break;
+            case Way::Return:
+                Type({VK_DOWN, VK_RETURN});
+                break;
+            case Way::Escape:
+                Type({VK_ESCAPE});
+                break;
+            case Way::PressOutside:
+                Screen().Click(5, 700);
+                break;
+            case Way::EndMenu:
+                EndMenu();
+                break;
+            case Way::OwnerDestroyed:
+                DestroyWindow(owner);
+                break;
+            }
+        });
+        TrackPopupMenu(m_popup, TPM_LEFTBUTTON, 200, 200, 0, owner, nullptr);
+        EXPECT_TRUE(grabbedByMenu) << "the grab is on the menu's own window";
+        EXPECT_EQ(Screen().InputGrab(), nullptr);
+        EXPECT_EQ(ExtraIdles(), 0);
+        Pump();
+    }
+}
+
+// The popup a notification-area host shows itself never starts the loop, so nothing is grabbed.
+TEST_F(PopupMenu, APopupTheInterceptorTakesGrabsNothing) {
+    HWND grabbedMeanwhile = reinterpret_cast<HWND>(1);
+    PopupInterceptor previous = SetPopupInterceptor([&](HMENU, UINT, HWND) {
+        grabbedMeanwhile = Screen().InputGrab();
+        return true;
+    });
+    EXPECT_FALSE(TrackPopupMenu(m_popup, TPM_LEFTBUTTON, 200, 200, 0, m_owner, nullptr));
+    SetPopupInterceptor(previous);
+    EXPECT_EQ(grabbedMeanwhile, nullptr);
+    EXPECT_EQ(Screen().InputGrab(), nullptr);
+    EXPECT_EQ(Count(m_owner, WM_ENTERMENULOOP), 0);
+}
+
+// When another program has the keyboard nothing of ours is active, yet the grab brings the keys
+// to us: the menu takes them.
+TEST_F(PopupMenu, KeysReachTheMenuWhenNoWindowOfOursIsActive) {
+    RawInputEvent deactivate;
+    deactivate.kind = RawInputEvent::Kind::Deactivate;
+    DeliverRawInput(deactivate);
+    Pump();
+    ASSERT_EQ(GetActiveWindow(), nullptr);
+    Steps().push_back([&] { Type({VK_DOWN, VK_DOWN, VK_RETURN}); });
+    EXPECT_EQ(TrackPopupMenu(m_popup, TPM_RETURNCMD, 200, 200, 0, m_owner, nullptr), 57664);
+    EXPECT_EQ(ExtraIdles(), 0);
 }
 
 } // namespace

@@ -98,6 +98,34 @@ TEST_F(InputRouting, PressesFarApartInTimeOrPlaceStaySingle) {
     Pump();
 }
 
+// A window manager that took over a drag, or another program after a grab ended, gets the
+// release; the display reports the button as lost.
+TEST_F(InputRouting, AButtonWhoseReleaseWentElsewhereIsUpAndStartsNoDoubleClick) {
+    HWND window = Make(WS_POPUP | WS_VISIBLE, 10, 10, 100, 100, nullptr, 0, "DoubleClicker");
+    Pump();
+    Screen().MovePointer(30, 30);
+    Screen().Press();
+    Pump();
+    ASSERT_TRUE(IsKeyDown(VK_LBUTTON));
+    Log().clear();
+    RawInputEvent lost;
+    lost.kind = RawInputEvent::Kind::ButtonLost;
+    DeliverRawInput(lost);
+    Pump();
+    EXPECT_FALSE(IsKeyDown(VK_LBUTTON));
+    EXPECT_TRUE(MouseMessagesOf(window).empty()) << "no window hears of a lost release";
+
+    Screen().Click(31, 30);
+    Pump();
+    EXPECT_EQ(MouseMessagesOf(window),
+              (std::vector<UINT>{WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP}));
+    for (const LoggedMessage& entry : Log()) {
+        if (entry.window == window && entry.message == WM_MOUSEMOVE) {
+            EXPECT_EQ(entry.wParam & MK_LBUTTON, 0u) << "the button is not dragging";
+        }
+    }
+}
+
 TEST_F(InputRouting, CaptureTakesTheMouseOutsideTheWindow) {
     HWND left = Make(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
     HWND right = Make(WS_POPUP | WS_VISIBLE, 200, 0, 100, 100);

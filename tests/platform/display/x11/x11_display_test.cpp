@@ -5,6 +5,8 @@
 #include "platform/gdi/gdi_objects.h"
 #include "platform/gdi/icons.h"
 #include "platform/gdi/regions.h"
+#include "platform/menu/menu_api.h"
+#include "platform/user/controls/control_api.h"
 #include "platform/user/display_driver.h"
 #include "platform/user/input_api.h"
 #include "platform/user/message_api.h"
@@ -31,6 +33,8 @@ namespace {
 
 constexpr std::uint32_t kDialogPixel = 0xFFC83C28u;
 constexpr std::uint32_t kPopupPixel = 0xFF2850C8u;
+constexpr int kButtonId = 77;
+constexpr UINT_PTR kMenuTimeout = 99;
 
 struct Logged {
     HWND window;
@@ -94,6 +98,16 @@ int Field(const std::string& text, const std::string& name) {
     return -1;
 }
 
+// The window manager's active window, as any desktop tool sees it.
+unsigned long ActiveXWindow() {
+    std::smatch match;
+    std::string text = Session().Run({"xprop", "-root", "_NET_ACTIVE_WINDOW"});
+    if (std::regex_search(text, match, std::regex("window id # (0x[0-9a-f]+)"))) {
+        return std::stoul(match[1], nullptr, 16);
+    }
+    return 0;
+}
+
 class X11DisplayTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -108,12 +122,16 @@ protected:
         windowClass.lpszClassName = "X11TestPopup";
         windowClass.hbrBackground = CreateSolidBrush(ColorRefFromPixel(kPopupPixel));
         RegisterClassA(&windowClass);
+        RegisterStandardControls();
         Log().clear();
         OnMessage() = nullptr;
     }
 
     void TearDown() override {
         OnMessage() = nullptr;
+        if (m_buttonHeld) {
+            Session().MouseUp(1); // a test that failed mid-drag leaves the next one a free mouse
+        }
         for (HWND window : m_windows) {
             if (IsWindow(window)) {
                 DestroyWindow(window);
@@ -132,6 +150,12 @@ protected:
                                       nullptr, nullptr, nullptr);
         m_windows.push_back(window);
         return window;
+    }
+
+    static HWND MakeChild(HWND parent, const char* className, DWORD style, RECT rect, int id) {
+        return CreateWindowExA(0, className, "Go", style, rect.left, rect.top,
+                               rect.right - rect.left, rect.bottom - rect.top, parent,
+                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
     }
 
     HWND MakeDialog(RECT rect) {
@@ -168,8 +192,10 @@ protected:
 
     static std::string Id(HWND window) { return std::to_string(X11WindowOf(window)); }
 
-    static XWindowInfo Info(HWND window) {
-        std::string text = Session().Run({"xwininfo", "-id", Id(window)});
+    static XWindowInfo Info(HWND window) { return InfoOf(X11WindowOf(window)); }
+
+    static XWindowInfo InfoOf(unsigned long xwindow) {
+        std::string text = Session().Run({"xwininfo", "-id", std::to_string(xwindow)});
         XWindowInfo info;
         info.x = Field(text, "Absolute upper-left X");
         info.y = Field(text, "Absolute upper-left Y");
@@ -198,8 +224,36 @@ protected:
         return dialog;
     }
 
+    // Tracks a two-item popup for `owner` and returns the chosen command; `onOpen` runs once,
+    // when the menu is up and its loop waits for input. A menu still open after 20 s is ended
+    // and `timedOut` set.
+    static UINT TrackTestMenu(HWND owner, POINT at, const std::function<void()>& onOpen,
+                              bool* timedOut) {
+        HMENU menu = CreatePopupMenu();
+        AppendMenuA(menu, MF_STRING, 101, "&First");
+        AppendMenuA(menu, MF_STRING, 102, "&Second");
+        bool opened = false;
+        OnMessage() = [&](HWND, UINT message, WPARAM wParam) {
+            if (message == WM_ENTERIDLE && wParam == MSGF_MENU && !opened) {
+                opened = true;
+                onOpen();
+            } else if (message == WM_TIMER && wParam == kMenuTimeout) {
+                *timedOut = true;
+                EndMenu();
+            }
+        };
+        SetTimer(owner, kMenuTimeout, 20000, nullptr);
+        BOOL chosen =
+            TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN, at.x, at.y, 0, owner, nullptr);
+        KillTimer(owner, kMenuTimeout);
+        OnMessage() = nullptr;
+        DestroyMenu(menu);
+        return static_cast<UINT>(chosen);
+    }
+
     std::vector<HWND> m_windows;
     std::thread m_input;
+    bool m_buttonHeld = false;
 };
 
 TEST_F(X11DisplayTest, DialogMapsAtItsSizeAndItsRegionCutsTheCorners) {
@@ -267,25 +321,128 @@ TEST_F(X11DisplayTest, TakesAClickAndTypedKeys) {
     EXPECT_TRUE(Logs(dialog, WM_KEYUP, 'K'));
 }
 
-TEST_F(X11DisplayTest, MovesByItsCaption) {
+// The window manager runs the drag (its grab takes the release, which the layer never sees);
+// the layer follows the window's new place and the next click is a plain click.
+TEST_F(X11DisplayTest, MovesByItsCaptionThroughTheWindowManager) {
     HWND dialog = ShowDialog(RECT{100, 80, 340, 240});
+    HWND button = MakeChild(dialog, "BUTTON", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
+                            RECT{20, 20, 100, 50}, kButtonId);
+    // The layer's own move loop would wait for a release that comes only after this test's
+    // next steps: it is ended at once, and the test fails below instead of hanging.
+    OnMessage() = [dialog](HWND window, UINT message, WPARAM) {
+        if (window == dialog && message == WM_ENTERSIZEMOVE) {
+            PostMessageA(dialog, WM_CANCELMODE, 0, 0);
+        }
+    };
     POINT client{0, 0};
     ClientToScreen(dialog, &client);
     int grabX = 150;
     int grabY = (80 + client.y) / 2;
-    Input("mousemove " + std::to_string(grabX) + " " + std::to_string(grabY) +
-          " mousedown 1 sleep 0.2 mousemove " + std::to_string(grabX + 60) + " " +
-          std::to_string(grabY + 40) + " sleep 0.2 mouseup 1");
+    ASSERT_TRUE(Session().MouseMove(grabX, grabY));
+    m_buttonHeld = Session().MouseDown(1);
+    ASSERT_TRUE(m_buttonHeld);
+    ASSERT_TRUE(PumpUntil([&] { return Logs(dialog, WM_SYSCOMMAND, SC_MOVE + HTCAPTION); }));
+    ASSERT_FALSE(Logs(dialog, WM_ENTERSIZEMOVE, 0)) << "the layer ran the move itself";
+    EXPECT_FALSE(IsKeyDown(VK_LBUTTON)) << "the press now belongs to the window manager";
+    // The manager takes the pointer when it gets to the request; motion before that is ours
+    // and moves nothing, so the pointer goes on moving until the window follows. (Probing for
+    // the manager's grab with a grab of our own could make its grab fail.)
+    int step = 0;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            Session().MouseMove(grabX + 60 - (++step % 2), grabY + 40);
+            Session().MouseMove(grabX + 60, grabY + 40);
+            XWindowInfo info = Info(dialog);
+            return info.x == 160 && info.y == 120;
+        },
+        20000))
+        << "the window manager did not move the window";
+    ASSERT_TRUE(Session().MouseUp(1));
+    m_buttonHeld = false;
     ASSERT_TRUE(PumpUntil([&] {
         RECT rect{};
         GetWindowRect(dialog, &rect);
-        return rect.left == 160 && rect.top == 120 && GetCapture() == nullptr;
+        return rect.left == 160 && rect.top == 120;
     })) << "the layer did not follow the drag";
-    ASSERT_TRUE(PumpUntil([&] {
-        XWindowInfo info = Info(dialog);
-        return info.x == 160 && info.y == 120;
-    })) << "the X window did not move";
+    XWindowInfo info = Info(dialog);
+    RECT rect{};
+    GetWindowRect(dialog, &rect);
+    EXPECT_EQ(rect.left, info.x);
+    EXPECT_EQ(rect.top, info.y);
+    EXPECT_EQ(rect.right - rect.left, info.width);
+    EXPECT_EQ(rect.bottom - rect.top, info.height);
+    EXPECT_TRUE(Logs(dialog, WM_MOVE, 0));
+    EXPECT_FALSE(IsKeyDown(VK_LBUTTON));
     Session().Screenshot("x11/dialog_moved");
+
+    Log().clear();
+    ASSERT_TRUE(Session().MouseMove(rect.left + 150, rect.bottom - 20));
+    ASSERT_TRUE(PumpUntil([&] {
+        return std::any_of(Log().begin(), Log().end(), [&](const Logged& entry) {
+            return entry.window == dialog && entry.message == WM_MOUSEMOVE;
+        });
+    }));
+    for (const Logged& entry : Log()) {
+        if (entry.message == WM_MOUSEMOVE) {
+            EXPECT_EQ(entry.wParam & MK_LBUTTON, 0u) << "the left button still counts as held";
+        }
+    }
+    RECT target{};
+    GetWindowRect(button, &target);
+    ASSERT_TRUE(
+        Session().Click((target.left + target.right) / 2, (target.top + target.bottom) / 2));
+    ASSERT_TRUE(PumpUntil([&] {
+        return Logs(dialog, WM_COMMAND, MAKEWPARAM(kButtonId, BN_CLICKED));
+    })) << "the click after the drag did not act as a click";
+}
+
+// Openbox binds Alt+Space to its own window menu, so the layer's system menu is opened the way
+// its Alt+Space handling does it. Move chosen from the keyboard hands the window manager a
+// keyboard move: arrows move the window, Return ends the move.
+TEST_F(X11DisplayTest, TheSystemMenusMoveMovesItFromTheKeyboard) {
+    HWND dialog = ShowDialog(RECT{100, 80, 340, 240});
+    SetForegroundWindow(dialog);
+    ASSERT_TRUE(PumpUntil([&] { return ActiveXWindow() == X11WindowOf(dialog); }, 20000));
+    bool timedOut = false;
+    bool typed = false;
+    OnMessage() = [&](HWND, UINT message, WPARAM wParam) {
+        if (message == WM_ENTERIDLE && wParam == MSGF_MENU && !typed) {
+            typed = true;
+            Session().Key("m");
+        } else if (message == WM_TIMER && wParam == kMenuTimeout) {
+            timedOut = true;
+            EndMenu();
+        }
+    };
+    SetTimer(dialog, kMenuTimeout, 20000, nullptr);
+    PostMessageA(dialog, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+    ASSERT_TRUE(PumpUntil([&] { return Logs(dialog, WM_SYSCOMMAND, SC_MOVE); }, 20000));
+    KillTimer(dialog, kMenuTimeout);
+    EXPECT_FALSE(timedOut);
+    EXPECT_FALSE(Logs(dialog, WM_ENTERSIZEMOVE, 0));
+    // The manager takes the keyboard when it gets to the request; until then Right goes to
+    // the dialog and moves nothing, so it is pressed again until the window moves.
+    bool moving = false;
+    for (int tries = 0; tries < 40 && !moving; ++tries) {
+        ASSERT_TRUE(Session().Key("Right"));
+        moving = PumpUntil([&] { return Info(dialog).x > 100; }, 500);
+    }
+    ASSERT_TRUE(moving) << "the window manager did not start a keyboard move";
+    ASSERT_TRUE(Session().Xdotool(Split("key --delay 30 Down Down Return")));
+    XWindowInfo info;
+    RECT rect{};
+    ASSERT_TRUE(PumpUntil([&] {
+        info = Info(dialog);
+        GetWindowRect(dialog, &rect);
+        return info.y > 80 && rect.left == info.x && rect.top == info.y;
+    })) << "X at "
+        << info.x << "," << info.y << ", the layer at " << rect.left << "," << rect.top;
+    Session().Screenshot("x11/dialog_moved_by_keys");
+
+    // Return ended the move: the keyboard is the dialog's again.
+    Log().clear();
+    ASSERT_TRUE(Session().Type("k"));
+    EXPECT_TRUE(PumpUntil([&] { return Logs(dialog, WM_CHAR, 'k'); }));
 }
 
 TEST_F(X11DisplayTest, MinimisesAndRestores) {
@@ -338,6 +495,59 @@ TEST_F(X11DisplayTest, PopupOpensOverItAndClosesOnEscape) {
         shot = Session().Screenshot("x11/popup_closed");
         return shot && shot->Pixel(240, 180) == kDialogPixel;
     }));
+}
+
+// A tracked menu grabs the pointer: a press on another program's window is the menu's, which
+// closes, and that program never sees it. The release goes elsewhere once the grab has ended,
+// and the layer learns from the next event that the button is up.
+TEST_F(X11DisplayTest, APressOnAnotherProgramsWindowClosesTheMenuAndNeverReachesIt) {
+    HWND dialog = ShowDialog(RECT{100, 80, 340, 240});
+    CForeignXWindow other(Session().DisplayName(), 450, 300, 200, 150);
+    ASSERT_TRUE(other.Open());
+    ASSERT_TRUE(PumpUntil([&] { return other.Viewable(); }));
+    XWindowInfo place = InfoOf(other.Id());
+    bool grabbed = false;
+    bool timedOut = false;
+    UINT chosen = TrackTestMenu(
+        dialog, POINT{150, 120},
+        [&] {
+            grabbed = PointerGrabbed(Session().DisplayName());
+            Session().MouseMove(place.x + place.width / 2, place.y + place.height / 2);
+            m_buttonHeld = Session().MouseDown(1);
+        },
+        &timedOut);
+    EXPECT_EQ(chosen, 0u);
+    EXPECT_FALSE(timedOut) << "the press did not close the menu";
+    EXPECT_TRUE(grabbed) << "the menu did not hold the pointer";
+    ASSERT_TRUE(PumpUntil([&] { return !PointerGrabbed(Session().DisplayName()); }))
+        << "the grab outlived the menu";
+    Session().Screenshot("x11/menu_closed_by_foreign_press");
+    ASSERT_TRUE(Session().MouseUp(1));
+    m_buttonHeld = false;
+    EXPECT_EQ(other.ButtonPresses(), 0);
+
+    ASSERT_TRUE(Session().MouseMove(200, 200));
+    EXPECT_TRUE(PumpUntil([] { return !IsKeyDown(VK_LBUTTON); }))
+        << "the layer still holds the button whose release went elsewhere";
+}
+
+// While another program has the keyboard, the keys typed go to a tracked menu.
+TEST_F(X11DisplayTest, KeysGoToATrackedMenuWhileAnotherProgramHasTheFocus) {
+    HWND dialog = ShowDialog(RECT{100, 80, 340, 240});
+    CForeignXWindow other(Session().DisplayName(), 450, 300, 200, 150);
+    ASSERT_TRUE(other.Open());
+    ASSERT_TRUE(PumpUntil([&] { return other.Viewable(); }));
+    ASSERT_TRUE(Session().Xdotool({"windowactivate", std::to_string(other.Id())}));
+    ASSERT_TRUE(PumpUntil(
+        [&] { return ActiveXWindow() == other.Id() && GetActiveWindow() == nullptr; }, 20000));
+    bool timedOut = false;
+    UINT chosen = TrackTestMenu(
+        dialog, POINT{150, 120},
+        [&] { Session().Xdotool(Split("key --delay 30 Down Down Return")); }, &timedOut);
+    EXPECT_EQ(chosen, 102u);
+    EXPECT_FALSE(timedOut);
+    EXPECT_EQ(other.KeyPresses(), 0);
+    EXPECT_TRUE(PumpUntil([&] { return !KeyboardGrabbed(Session().DisplayName()); }));
 }
 
 TEST_F(X11DisplayTest, TellsTheWindowManagerHowEachWindowBehaves) {
@@ -409,16 +619,6 @@ TEST_F(X11DisplayTest, SigtermEndsTheMessageLoop) {
     }
     EXPECT_EQ(message.message, static_cast<UINT>(WM_QUIT));
     EXPECT_EQ(message.wParam, 0u);
-}
-
-// The window manager's active window, as any desktop tool sees it.
-unsigned long ActiveXWindow() {
-    std::smatch match;
-    std::string text = Session().Run({"xprop", "-root", "_NET_ACTIVE_WINDOW"});
-    if (std::regex_search(text, match, std::regex("window id # (0x[0-9a-f]+)"))) {
-        return std::stoul(match[1], nullptr, 16);
-    }
-    return 0;
 }
 
 unsigned long PeerWindow(const std::string& title) {
