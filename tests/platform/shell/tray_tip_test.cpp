@@ -109,17 +109,7 @@ protected:
     // Runs the loop until done or the time is up; the hover delay passes on the clock.
     static bool PumpUntil(const std::function<bool()>& done,
                           std::chrono::milliseconds timeout = 10s) {
-        auto deadline = std::chrono::steady_clock::now() + timeout;
-        for (;;) {
-            Pump();
-            if (done()) {
-                return true;
-            }
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            std::this_thread::sleep_for(5ms);
-        }
+        return PumpMessagesUntil(done, timeout);
     }
     // Enough time for a tip that should not come to have come (the hover delay and more).
     static void PumpAWhile() {

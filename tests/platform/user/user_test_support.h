@@ -8,6 +8,7 @@
 #include "platform/user/paint_api.h"
 #include "platform/user/position_api.h"
 #include "platform/user/window_api.h"
+#include "tests/platform/user/message_pump.h"
 
 #include <cstdlib>
 #include <functional>
@@ -51,13 +52,7 @@ public:
         RegisterClassA(&windowClass);
     }
 
-    static void Pump() {
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        }
-    }
+    static void Pump() { PumpMessages(); }
 
     // The messages of one window from the log, keeping only those in `wanted` (all if empty).
     static std::vector<UINT> MessagesOf(HWND window, const std::vector<UINT>& wanted = {}) {

@@ -14,6 +14,7 @@
 #include "platform/user/window_api.h"
 #include "platform/user/window_styles.h"
 #include "tests/platform/user/cursor_fixtures.h"
+#include "tests/platform/user/message_pump.h"
 #include "x_session.h"
 
 #include <algorithm>
@@ -78,24 +79,8 @@ bool SamePicture(const ShownCursor& a, const ShownCursor& b) {
                       b.pixels.Data());
 }
 
-void Pump() {
-    MSG message{};
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-    }
-}
-
-bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < end) {
-        Pump();
-        if (done()) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+bool PumpUntil(const std::function<bool()>& done) {
+    return PumpMessagesUntil(done, std::chrono::seconds(5));
 }
 
 class X11CursorTest : public testing::Test {
@@ -122,7 +107,7 @@ protected:
         for (HWND window : m_windows) {
             DestroyWindow(window);
         }
-        Pump();
+        PumpMessages();
         if (m_input.joinable()) {
             m_input.join();
         }

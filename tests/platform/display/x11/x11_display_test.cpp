@@ -14,6 +14,7 @@
 #include "platform/user/virtual_keys.h"
 #include "platform/user/window_api.h"
 #include "platform/user/window_styles.h"
+#include "tests/platform/user/message_pump.h"
 #include "x_client.h"
 #include "x_session.h"
 
@@ -162,24 +163,10 @@ protected:
         return MakeWindow(WS_EX_APPWINDOW, WS_POPUP | WS_CAPTION | WS_SYSMENU, rect);
     }
 
-    static void Pump() {
-        MSG message{};
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        }
-    }
+    static void Pump() { PumpMessages(); }
 
     static bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (std::chrono::steady_clock::now() < end) {
-            Pump();
-            if (done()) {
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
+        return PumpMessagesUntil(done, std::chrono::milliseconds(timeoutMs));
     }
 
     // Runs an xdotool script in the background while the test keeps the queue moving.

@@ -112,15 +112,7 @@ protected:
 
     // Runs the layer's loop (which reads the server's events) until done or the time is up.
     bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 20s) {
-        auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            Pump();
-            std::this_thread::sleep_for(10ms);
-        }
-        return true;
+        return PumpMessagesUntil(done, timeout);
     }
 
     // Our icon window: the one window on the server that carries _XEMBED_INFO.
