@@ -7,6 +7,7 @@
 #include "platform/afx/data_exchange.h"
 #include "platform/gdi/stock_fonts.h"
 #include "platform/user/dialogs/dialog_api.h"
+#include "tests/platform/user/dialogs/dialog_items.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -19,20 +20,6 @@ constexpr int kLabel = 1014;
 constexpr int kOwnerDrawn = 1007;
 constexpr int kStart = 131;
 constexpr int kStop = 132;
-
-DialogItemDesc Item(const char* className, const char* text, int id, DWORD style, short x, short y,
-                    short cx, short cy) {
-    DialogItemDesc item;
-    item.className = className;
-    item.text = text;
-    item.id = id;
-    item.style = style | WS_VISIBLE;
-    item.x = x;
-    item.y = y;
-    item.cx = cx;
-    item.cy = cy;
-    return item;
-}
 
 DialogDesc SweepForm() {
     DialogDesc dialog;

@@ -2,11 +2,11 @@
 #include "platform/base/handles.h"
 #include "platform/base/last_error.h"
 #include "platform/shell/named_semaphore.h"
+#include "tests/platform/shell/scratch_runtime.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/wait.h>
@@ -14,35 +14,12 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr const char* kName = "kestrune";
 
 // Every case gets a runtime folder of its own, so cases may run in parallel.
 class NamedSemaphore : public testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/veltrane-semaphore-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_runtime = pattern;
-        const char* old = std::getenv("XDG_RUNTIME_DIR");
-        m_hadOld = old != nullptr;
-        m_old = m_hadOld ? old : "";
-        setenv("XDG_RUNTIME_DIR", m_runtime.c_str(), 1);
-    }
-    void TearDown() override {
-        if (m_hadOld) {
-            setenv("XDG_RUNTIME_DIR", m_old.c_str(), 1);
-        } else {
-            unsetenv("XDG_RUNTIME_DIR");
-        }
-        std::error_code ignored;
-        fs::remove_all(m_runtime, ignored);
-    }
-
-    std::string m_runtime;
-    std::string m_old;
-    bool m_hadOld = false;
+    CScratchRuntime m_runtime;
 };
 
 // The last error of a create in a forked child: its exit status is 0 for success, 1 for

@@ -1,5 +1,6 @@
 #include "platform/base/error_codes.h"
 #include "platform/shell/running_marker.h"
+#include "tests/platform/shell/scratch_runtime.h"
 
 #include <cerrno>
 #include <csignal>
@@ -24,29 +25,9 @@ using Result = CRunningMarker::Result;
 // Every case gets a runtime folder of its own, so cases may run in parallel.
 class RunningMarker : public testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/veltrane-marker-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_runtime = pattern;
-        const char* old = std::getenv("XDG_RUNTIME_DIR");
-        m_hadOld = old != nullptr;
-        m_old = m_hadOld ? old : "";
-        setenv("XDG_RUNTIME_DIR", m_runtime.c_str(), 1);
-    }
-    void TearDown() override {
-        if (m_hadOld) {
-            setenv("XDG_RUNTIME_DIR", m_old.c_str(), 1);
-        } else {
-            unsetenv("XDG_RUNTIME_DIR");
-        }
-        std::error_code ignored;
-        fs::remove_all(m_runtime, ignored);
-    }
-    fs::path Folder() const { return fs::path(m_runtime) / "veltrane"; }
+    fs::path Folder() const { return fs::path(m_runtime.Folder()) / "veltrane"; }
 
-    std::string m_runtime;
-    std::string m_old;
-    bool m_hadOld = false;
+    CScratchRuntime m_runtime;
 };
 
 void ReadExactly(int fd, void* data, std::size_t size) {
@@ -188,7 +169,7 @@ TEST_F(RunningMarker, NamesNeverLeaveTheFolder) {
         EXPECT_EQ(held[i].Acquire(names[i].c_str()), Result::Acquired) << names[i];
     }
     std::set<std::string> top;
-    for (const auto& entry : fs::directory_iterator(m_runtime)) {
+    for (const auto& entry : fs::directory_iterator(m_runtime.Folder())) {
         top.insert(entry.path().filename().string());
     }
     EXPECT_EQ(top, std::set<std::string>{"veltrane"});
@@ -229,11 +210,11 @@ TEST_F(RunningMarker, FolderMustBeARealFolderOfTheUser) {
 
     // A symlink planted in its place is not followed.
     fs::remove_all(Folder());
-    fs::create_directory(fs::path(m_runtime) / "elsewhere");
-    fs::create_directory_symlink(fs::path(m_runtime) / "elsewhere", Folder());
+    fs::create_directory(fs::path(m_runtime.Folder()) / "elsewhere");
+    fs::create_directory_symlink(fs::path(m_runtime.Folder()) / "elsewhere", Folder());
     EXPECT_EQ(marker.Acquire("kestrune"), Result::Failed);
     EXPECT_EQ(marker.Error(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
-    EXPECT_TRUE(fs::is_empty(fs::path(m_runtime) / "elsewhere"));
+    EXPECT_TRUE(fs::is_empty(fs::path(m_runtime.Folder()) / "elsewhere"));
     fs::remove(Folder());
 
     if (geteuid() == 0) {

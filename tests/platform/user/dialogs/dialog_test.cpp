@@ -8,6 +8,7 @@
 #include "platform/user/input_api.h"
 #include "platform/user/position_api.h"
 #include "platform/user/window_api.h"
+#include "tests/platform/user/dialogs/dialog_items.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,20 +19,6 @@ namespace {
 constexpr int kNameEdit = 101;
 constexpr int kCheck = 102;
 constexpr int kLabel = 103;
-
-DialogItemDesc Item(const char* className, const char* text, int id, DWORD style, short x, short y,
-                    short cx, short cy) {
-    DialogItemDesc item;
-    item.className = className;
-    item.text = text;
-    item.id = id;
-    item.style = style | WS_VISIBLE;
-    item.x = x;
-    item.y = y;
-    item.cx = cx;
-    item.cy = cy;
-    return item;
-}
 
 // A small form: a label with a mnemonic, a number edit, a check box, OK (default) and Cancel.
 DialogDesc SmallForm() {
