@@ -3,6 +3,7 @@
 #include "platform/display/headless/headless_display.h"
 #include "platform/gdi/icons.h"
 #include "platform/shell/notify_icon.h"
+#include "tests/platform/shell/tray_test_support.h"
 #include "tests/platform/user/user_test_support.h"
 
 #include <cstring>
@@ -53,15 +54,7 @@ protected:
     }
 
     NOTIFYICONDATAA Record(const std::string& tip, UINT flags = NIF_MESSAGE | NIF_ICON | NIF_TIP) {
-        NOTIFYICONDATAA data{};
-        data.cbSize = NOTIFYICONDATAA_V1_SIZE;
-        data.hWnd = m_owner;
-        data.uID = kId;
-        data.uFlags = flags;
-        data.uCallbackMessage = kCallback;
-        data.hIcon = Icon();
-        std::strncpy(data.szTip, tip.c_str(), sizeof data.szTip - 1);
-        return data;
+        return TrayRecord(m_owner, kId, kCallback, Icon(), tip, flags);
     }
 
     // The mouse messages the owner got through the callback, each checked for the icon's id.

@@ -3,6 +3,7 @@
 #include "platform/gdi/sys_colors.h"
 #include "platform/shell/notify_icon.h"
 #include "platform/shell/tray_tip.h"
+#include "tests/platform/shell/tray_test_support.h"
 #include "tests/platform/user/user_test_support.h"
 
 #include <atomic>
@@ -59,9 +60,7 @@ protected:
         unsetenv("XDG_RUNTIME_DIR");
         ASSERT_NE(ActiveHeadlessDisplay(), nullptr);
         m_owner = Make(WS_POPUP, 0, 0, 10, 10);
-        auto colour = std::make_shared<Surface>(32, 32, 0xFF00A000u);
-        auto mask = std::make_shared<Surface>(32, 32, 0xFF000000u);
-        m_icon = CreateIconFromSurfaces(colour, mask, true, POINT{16, 16});
+        m_icon = SolidTrayIcon(0xFF00A000u);
     }
     void TearDown() override {
         for (UINT id : {kId, kId + 1}) {
@@ -76,15 +75,7 @@ protected:
 
     NOTIFYICONDATAA Record(const std::string& tip, UINT flags = NIF_MESSAGE | NIF_ICON | NIF_TIP,
                            UINT id = kId) {
-        NOTIFYICONDATAA data{};
-        data.cbSize = NOTIFYICONDATAA_V1_SIZE;
-        data.hWnd = m_owner;
-        data.uID = id;
-        data.uFlags = flags;
-        data.uCallbackMessage = kCallback;
-        data.hIcon = m_icon;
-        std::strncpy(data.szTip, tip.c_str(), sizeof data.szTip - 1);
-        return data;
+        return TrayRecord(m_owner, id, kCallback, m_icon, tip, flags);
     }
     bool Add(const std::string& tip, UINT id = kId) {
         NOTIFYICONDATAA data = Record(tip, NIF_MESSAGE | NIF_ICON | NIF_TIP, id);

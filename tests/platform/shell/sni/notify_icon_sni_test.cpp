@@ -5,6 +5,7 @@
 #include "platform/menu/menu_api.h"
 #include "platform/shell/notify_icon.h"
 #include "user_test_support.h"
+#include "tests/platform/shell/tray_test_support.h"
 // clang-format on
 
 #include "bus_test_support.h"
@@ -42,9 +43,7 @@ protected:
             }
             return false;
         };
-        auto colour = std::make_shared<Surface>(32, 32, 0xFF2040C0u);
-        auto mask = std::make_shared<Surface>(32, 32, 0xFF000000u);
-        m_icon = CreateIconFromSurfaces(colour, mask, true, POINT{16, 16});
+        m_icon = SolidTrayIcon(0xFF2040C0u);
     }
     void TearDown() override {
         NOTIFYICONDATAA data = Record();
@@ -64,17 +63,7 @@ protected:
         DestroyMenu(popup);
     }
 
-    NOTIFYICONDATAA Record() {
-        NOTIFYICONDATAA data{};
-        data.cbSize = NOTIFYICONDATAA_V1_SIZE;
-        data.hWnd = m_owner;
-        data.uID = kId;
-        data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
-        data.uCallbackMessage = kCallback;
-        data.hIcon = m_icon;
-        std::strcpy(data.szTip, "Veltrane");
-        return data;
-    }
+    NOTIFYICONDATAA Record() { return TrayRecord(m_owner, kId, kCallback, m_icon, "Veltrane"); }
 
     bool RegisteredWith(const CTestWatcher& watcher) {
         return m_loop.RunUntil([&] { return !watcher.Registrations().empty(); });

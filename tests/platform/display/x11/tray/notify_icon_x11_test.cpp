@@ -10,6 +10,7 @@
 #include "platform/shell/notify_icon.h"
 #include "platform/shell/tray_tip.h"
 #include "platform/user/display_driver.h"
+#include "tests/platform/shell/tray_test_support.h"
 #include "user_test_support.h"
 
 // Xlib names its connection type Display; here it must not meet the layer's Display().
@@ -87,9 +88,7 @@ protected:
         ASSERT_STREQ(Display().Name(), "x11");
         WindowTest::SetUp();
         m_owner = Make(WS_POPUP, 0, 0, 10, 10);
-        auto colour = std::make_shared<Surface>(32, 32, 0xFF00C000u);
-        auto mask = std::make_shared<Surface>(32, 32, 0xFF000000u);
-        m_icon = CreateIconFromSurfaces(colour, mask, true, POINT{16, 16});
+        m_icon = SolidTrayIcon(0xFF00C000u);
     }
     void TearDown() override {
         NOTIFYICONDATAA data = Record();
@@ -98,17 +97,7 @@ protected:
         WindowTest::TearDown();
     }
 
-    NOTIFYICONDATAA Record() {
-        NOTIFYICONDATAA data{};
-        data.cbSize = NOTIFYICONDATAA_V1_SIZE;
-        data.hWnd = m_owner;
-        data.uID = kId;
-        data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
-        data.uCallbackMessage = kCallback;
-        data.hIcon = m_icon;
-        std::strcpy(data.szTip, "Veltrane");
-        return data;
-    }
+    NOTIFYICONDATAA Record() { return TrayRecord(m_owner, kId, kCallback, m_icon, "Veltrane"); }
 
     // Runs the layer's loop (which reads the server's events) until done or the time is up.
     bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 20s) {
