@@ -13,8 +13,8 @@
 // The child is this program again, started with --child: it runs kestrune's application
 // object itself and watches the display from a second thread (first_paint_watch.h), so
 // nothing in kestrune knows it is being measured.
-#include "app/sweeper_app.h"
 #include "bench/kestrune_startup/first_paint_watch.h"
+#include "kestrune/sweeper_app.h"
 
 #include <algorithm>
 #include <chrono>

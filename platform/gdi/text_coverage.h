@@ -1,7 +1,7 @@
 #pragma once
 
-// Text rendered into a coverage mask, for DrawStateA. Defined by the text output code when
-// the text engine is built, and as "no text" otherwise. Internal.
+// Text rendered into a coverage mask, for DrawStateA. Defined by the text output code.
+// Internal.
 
 #include "platform/gdi/device_context.h"
 

@@ -1,4 +1,4 @@
-// Writes kestrune's icons, cursor and bitmaps into the folder given (resources/).
+// Writes kestrune's icons, cursor and bitmaps into the folder given (kestrune/resources/).
 #include "tools/artwork/image_writers.h"
 #include "tools/artwork/motifs.h"
 

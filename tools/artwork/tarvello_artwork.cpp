@@ -1,4 +1,4 @@
-// Writes tarvello's icon and toolbar bitmap into the folder given (resident/).
+// Writes tarvello's icon and toolbar bitmap into the folder given (tarvello/resources/).
 #include "tools/artwork/image_writers.h"
 #include "tools/artwork/motifs.h"
 

@@ -3,7 +3,7 @@
 // 1). The first frame is the whole picture; each later one covers only the animated area from
 // (1, 7), its unchanged pixels transparent so the picture underneath shows through.
 //
-// Usage: gif_banner OUTPUT.gif   (the tree keeps its output as resources/banner.gif)
+// Usage: gif_banner OUTPUT.gif   (the tree keeps its output as kestrune/resources/banner.gif)
 
 #include "banner_scene.h"
 #include "palette_quantizer.h"

@@ -157,10 +157,10 @@ TEST(IconDecoder, TheProgramsArtworkDecodes) {
         std::vector<std::pair<int, int>> sizesAndBits;
     };
     const std::vector<Case> cases{
-        {"resources/kestrune.ico", false, {{32, 32}, {16, 32}, {32, 8}, {16, 8}}},
-        {"resources/tray.ico", false, {{32, 4}, {16, 4}}},
-        {"resident/tarvello.ico", false, {{32, 4}, {16, 4}}},
-        {"resources/hand.cur", true, {{32, 1}}},
+        {"kestrune/resources/kestrune.ico", false, {{32, 32}, {16, 32}, {32, 8}, {16, 8}}},
+        {"kestrune/resources/tray.ico", false, {{32, 4}, {16, 4}}},
+        {"tarvello/resources/tarvello.ico", false, {{32, 4}, {16, 4}}},
+        {"kestrune/resources/hand.cur", true, {{32, 1}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -175,22 +175,23 @@ TEST(IconDecoder, TheProgramsArtworkDecodes) {
             EXPECT_TRUE(result.images[i].Masked(result.images[i].width - 1, 0));
         }
     }
-    const IconFileResult hand = DecodeIconFile(ReadFile(SourcePath("resources/hand.cur")));
+    const IconFileResult hand = DecodeIconFile(ReadFile(SourcePath("kestrune/resources/hand.cur")));
     ASSERT_TRUE(hand.ok());
     const DecodedImage& image = hand.images[0];
     // The hot spot is on the fingertip: an opaque pixel in the top row.
     EXPECT_EQ(image.hotSpotY, 0);
     EXPECT_FALSE(image.Masked(image.hotSpotX, image.hotSpotY));
 
-    for (auto [path, size] :
-         {std::pair{"resources/speaker.bmp", 16}, std::pair{"resources/about.bmp", 81}}) {
+    for (auto [path, size] : {std::pair{"kestrune/resources/speaker.bmp", 16},
+                              std::pair{"kestrune/resources/about.bmp", 81}}) {
         const ImageResult bmp = DecodeBmpFile(ReadFile(SourcePath(path)));
         ASSERT_TRUE(bmp.ok()) << path;
         EXPECT_EQ(bmp.image.width, size);
         EXPECT_EQ(bmp.image.height, size);
         EXPECT_EQ(bmp.image.bitCount, 8);
     }
-    const ImageResult toolbar = DecodeBmpFile(ReadFile(SourcePath("resident/toolbar.bmp")));
+    const ImageResult toolbar =
+        DecodeBmpFile(ReadFile(SourcePath("tarvello/resources/toolbar.bmp")));
     ASSERT_TRUE(toolbar.ok());
     EXPECT_EQ(toolbar.image.width, 80);
     EXPECT_EQ(toolbar.image.height, 15);

@@ -1,0 +1,62 @@
+#include "kestrune/sweeper_app.h"
+
+#include "kestrune/sweeper_dialog.h"
+#include "platform/audio/tone_sink_factory.h"
+#include "platform/base/error_codes.h"
+#include "platform/base/handles.h"
+#include "platform/base/last_error.h"
+#include "platform/shell/named_semaphore.h"
+#include "platform/user/input_api.h"
+#include "platform/user/position_api.h"
+#include "platform/user/window_api.h"
+
+#include <iostream>
+
+CSweeperApp::InstanceMarker::~InstanceMarker() {
+    if (m_handle) {
+        CloseHandle(m_handle);
+    }
+}
+
+CSweeperApp::CSweeperApp()
+    : CWinApp(nullptr), m_sink(CreateToneSink(std::cerr)), m_generator(*m_sink, m_reporter) {}
+
+CSweeperApp::~CSweeperApp() = default;
+
+BOOL CSweeperApp::InitInstance() {
+    if (ActivatePreviousInstance()) {
+        return FALSE;
+    }
+    {
+        CSweeperDialog dialog(m_generator, m_tray);
+        m_pMainWnd = &dialog;
+        // Every way out of the window leads to the same shutdown, so its result is not looked at.
+        dialog.DoModal();
+        m_pMainWnd = nullptr;
+    }
+    return FALSE;
+}
+
+int CSweeperApp::ExitInstance() {
+    return CWinApp::ExitInstance();
+}
+
+bool CSweeperApp::ActivatePreviousInstance() {
+    HANDLE marker = CreateSemaphoreA(nullptr, 1, 1, m_pszExeName);
+    if (GetLastError() != ERROR_ALREADY_EXISTS) {
+        // The first copy, or a marker that could not be made at all: either way this copy runs.
+        m_instanceMarker.Keep(marker);
+        return false;
+    }
+    CloseHandle(marker);
+    for (HWND window = GetWindow(GetDesktopWindow(), GW_CHILD); IsWindow(window);
+         window = GetWindow(window, GW_HWNDNEXT)) {
+        if (GetPropA(window, m_pszExeName)) {
+            ShowWindow(window, SW_RESTORE);
+            SetForegroundWindow(window);
+            SetForegroundWindow(GetLastActivePopup(window));
+            break;
+        }
+    }
+    return true;
+}

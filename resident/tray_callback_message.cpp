@@ -1,5 +1,0 @@
-#include "resident/tray_callback_message.h"
-
-#include "platform/user/message_api.h"
-
-const UINT WM_TRAY_CALLBACK = RegisterWindowMessageA("YourTrayCallbackMessage");

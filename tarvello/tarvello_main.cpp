@@ -1,0 +1,8 @@
+#include "tarvello/resident_app.h"
+
+// The one application object; AfxWinMain finds it.
+CResidentApp theApp;
+
+int main() {
+    return AfxWinMain();
+}

@@ -1,0 +1,209 @@
+#include "tests/kestrune/e2e/kestrune_desktop.h"
+
+#include "tests/support/test_desktop.h"
+
+#include <X11/Xlib.h>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+
+namespace {
+
+std::string RegexOf(const std::string& text) {
+    std::string out = "^";
+    for (char c : text) {
+        if (std::strchr(".[]()*+?^$|\\{}", c)) {
+            out += '\\';
+        }
+        out += c;
+    }
+    return out + "$";
+}
+
+// The first mapped window below `window` of an icon's size, in screen coordinates.
+std::optional<ScreenRect> IconBelow(Display* x, Window window, int depth) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (depth > 4 || !XQueryTree(x, window, &root, &parent, &children, &count)) {
+        return std::nullopt;
+    }
+    std::optional<ScreenRect> icon;
+    for (unsigned int i = 0; i < count && !icon; ++i) {
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(x, children[i], &attributes) ||
+            attributes.map_state != IsViewable) {
+            continue;
+        }
+        if (attributes.width >= 8 && attributes.width <= 48 && attributes.height >= 8 &&
+            attributes.height <= 48) {
+            int left = 0, top = 0;
+            Window child = 0;
+            XTranslateCoordinates(x, children[i], root, 0, 0, &left, &top, &child);
+            icon = ScreenRect{left, top, attributes.width, attributes.height};
+        } else {
+            icon = IconBelow(x, children[i], depth + 1);
+        }
+    }
+    if (children) {
+        XFree(children);
+    }
+    return icon;
+}
+
+} // namespace
+
+struct KestruneDesktop::State {
+    CTestDesktop desktop{TestDesktopOptions{true, true, true, 1280, 800}};
+    bool ready = false;
+    std::map<pid_t, CTestProcess*> programs;
+};
+
+KestruneDesktop::KestruneDesktop() : m_state(new State) {
+    m_state->ready = m_state->desktop.Start();
+}
+
+KestruneDesktop& KestruneDesktop::Shared() {
+    static KestruneDesktop desktop;
+    return desktop;
+}
+
+bool KestruneDesktop::Ready() const {
+    return m_state->ready;
+}
+
+std::string KestruneDesktop::DisplayName() const {
+    return m_state->desktop.DisplayName();
+}
+
+std::filesystem::path KestruneDesktop::ArtifactsDir() {
+    std::filesystem::path dir = std::filesystem::path(CTestDesktop::ArtifactsFolder()) / "kestrune";
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+pid_t KestruneDesktop::Spawn(const std::vector<std::string>& argv, std::vector<std::string> env,
+                             const std::string&) {
+    CTestProcess* process = m_state->desktop.Spawn(argv, env);
+    if (!process) {
+        return -1;
+    }
+    m_state->programs[process->Pid()] = process;
+    return process->Pid();
+}
+
+std::string KestruneDesktop::LogOf(const std::string& program) const {
+    return m_state->desktop.LogOf(program);
+}
+
+std::optional<int> KestruneDesktop::WaitExit(pid_t pid, std::chrono::milliseconds timeout) {
+    auto found = m_state->programs.find(pid);
+    if (found == m_state->programs.end()) {
+        return std::nullopt;
+    }
+    int status = found->second->WaitForExit(timeout);
+    if (status < 0) {
+        return std::nullopt;
+    }
+    return status;
+}
+
+void KestruneDesktop::Signal(pid_t pid, int signal) {
+    if (pid > 0) {
+        kill(pid, signal);
+    }
+}
+
+unsigned long KestruneDesktop::FindWindow(const std::string& name,
+                                          std::chrono::milliseconds timeout) const {
+    unsigned long found = 0;
+    CTestDesktop::WaitUntil(
+        [&] {
+            std::vector<unsigned long> windows =
+                m_state->desktop.FindWindows(WindowSearch::Name, RegexOf(name), true);
+            found = windows.empty() ? 0 : windows.front();
+            return found != 0;
+        },
+        timeout);
+    return found;
+}
+
+bool KestruneDesktop::WaitWindowGone(const std::string& name,
+                                     std::chrono::milliseconds timeout) const {
+    return CTestDesktop::WaitUntil([&] { return FindWindow(name, 0ms) == 0; }, timeout);
+}
+
+std::optional<ScreenRect> KestruneDesktop::Geometry(unsigned long window) const {
+    Display* x = m_state->desktop.GetDisplay();
+    XWindowAttributes attributes{};
+    if (!window || !x || !XGetWindowAttributes(x, window, &attributes)) {
+        return std::nullopt;
+    }
+    int left = 0, top = 0;
+    Window child = 0;
+    XTranslateCoordinates(x, window, DefaultRootWindow(x), 0, 0, &left, &top, &child);
+    return ScreenRect{left, top, attributes.width, attributes.height};
+}
+
+unsigned long KestruneDesktop::ActiveWindow() const {
+    return std::strtoul(m_state->desktop.Run({"xdotool", "getactivewindow"}).c_str(), nullptr, 10);
+}
+
+void KestruneDesktop::Click(int x, int y, int button, int count) const {
+    m_state->desktop.Click(x, y, static_cast<unsigned>(button), count);
+}
+
+void KestruneDesktop::MovePointer(int x, int y) const {
+    m_state->desktop.MouseMove(x, y);
+}
+
+std::optional<ShownCursor> KestruneDesktop::CursorShown() const {
+    return m_state->desktop.CursorShown();
+}
+
+void KestruneDesktop::Key(const std::string& keys) const {
+    std::vector<std::string> args{"key", "--delay", "40"};
+    std::size_t at = 0;
+    while (at < keys.size()) {
+        std::size_t end = keys.find(' ', at);
+        end = end == std::string::npos ? keys.size() : end;
+        if (end > at) {
+            args.push_back(keys.substr(at, end - at));
+        }
+        at = end + 1;
+    }
+    m_state->desktop.Xdotool(args);
+}
+
+void KestruneDesktop::Type(const std::string& text) const {
+    m_state->desktop.Type(text);
+}
+
+Surface KestruneDesktop::Screenshot(const std::string& name) const {
+    std::optional<Surface> screen =
+        m_state->desktop.Screenshot(name.empty() ? "kestrune/scratch/last" : "kestrune/" + name);
+    return screen ? *screen : Surface();
+}
+
+// The tray is tint2's panel; a docked icon is a small mapped window somewhere inside it.
+std::optional<ScreenRect> KestruneDesktop::TrayIcon(std::chrono::milliseconds timeout) const {
+    std::optional<ScreenRect> icon;
+    CTestDesktop::WaitUntil(
+        [&] {
+            for (unsigned long panel :
+                 m_state->desktop.FindWindows(WindowSearch::Class, "^tint2$", false)) {
+                icon = IconBelow(m_state->desktop.GetDisplay(), panel, 0);
+                if (icon) {
+                    break;
+                }
+            }
+            return icon.has_value();
+        },
+        timeout);
+    return icon;
+}
+
+bool KestruneDesktop::WaitTrayEmpty(std::chrono::milliseconds timeout) const {
+    return CTestDesktop::WaitUntil([&] { return !TrayIcon(0ms); }, timeout);
+}

@@ -1,0 +1,163 @@
+#pragma once
+
+// What the end-to-end tests do to kestrune, as a user would, on a real X desktop: a virtual X
+// server with a window manager and a tray (the test desktop, shared by every test of the
+// program), kestrune started with its own settings folder, runtime folder and WAV file, clicks
+// and keys through the server, and screenshots kept under the build's artifacts folder.
+
+#include "platform/gdi/surface.h"
+#include "tests/kestrune/e2e/wav_tones.h"
+#include "tests/support/test_desktop.h"
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+struct ScreenRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool Contains(int px, int py) const {
+        return px >= x && py >= y && px < x + width && py < y + height;
+    }
+};
+
+// A rectangle of the main window's template, in dialog units.
+struct DialogRect {
+    int x, y, width, height;
+};
+
+// The main window's controls, as its template places them.
+namespace kestrune_controls {
+inline constexpr DialogRect kClose{155, 115, 44, 14};
+inline constexpr DialogRect kStart{7, 115, 44, 14};
+inline constexpr DialogRect kStop{55, 115, 44, 14};
+inline constexpr DialogRect kDetails{103, 115, 48, 14};
+inline constexpr DialogRect kLowerFrequency{50, 145, 30, 12};
+inline constexpr DialogRect kUpperFrequency{107, 145, 30, 12};
+inline constexpr DialogRect kSet{156, 145, 44, 14};
+inline constexpr DialogRect kDefaults{156, 163, 44, 14};
+inline constexpr DialogRect kTestSound{51, 194, 56, 14};
+inline constexpr DialogRect kStopTest{114, 194, 49, 14};
+inline constexpr DialogRect kRunAtStartup{11, 102, 9, 8};
+inline constexpr DialogRect kRunAtStartupLabel{23, 102, 61, 8};
+inline constexpr DialogRect kNoticeFrame{7, 66, 193, 33};
+inline constexpr DialogRect kBanner{18, 2, 88, 31};
+} // namespace kestrune_controls
+
+inline constexpr const char* kMainCaption = "모기 퇴치용 프로그램 v1.0";
+
+// The shared desktop of the test program: Xvfb, openbox and tint2's tray, started on first use.
+class KestruneDesktop {
+public:
+    static KestruneDesktop& Shared();
+
+    bool Ready() const;
+    std::string DisplayName() const;
+
+    // Starts a program on the desktop with the desktop's environment and these NAME=VALUE
+    // entries over it; its output goes to the log of its program name (LogOf).
+    pid_t Spawn(const std::vector<std::string>& argv, std::vector<std::string> env,
+                const std::string& logName);
+    std::string LogOf(const std::string& program) const;
+    // The exit status once the program has ended, or nothing after the timeout.
+    std::optional<int> WaitExit(pid_t pid, std::chrono::milliseconds timeout);
+    void Signal(pid_t pid, int signal);
+
+    // A mapped window with exactly this name, waited for; 0 when none came.
+    unsigned long FindWindow(const std::string& name,
+                             std::chrono::milliseconds timeout = 10s) const;
+    // True once no mapped window has this name.
+    bool WaitWindowGone(const std::string& name, std::chrono::milliseconds timeout = 10s) const;
+    std::optional<ScreenRect> Geometry(unsigned long window) const;
+    unsigned long ActiveWindow() const;
+
+    void Click(int x, int y, int button = 1, int count = 1) const;
+    // xdotool key names, separated by spaces ("End BackSpace", "alt+h", "Escape").
+    void Key(const std::string& keys) const;
+    void Type(const std::string& text) const;
+    void MovePointer(int x, int y) const;
+    // The cursor the server shows at the pointer.
+    std::optional<ShownCursor> CursorShown() const;
+
+    // The screen, also saved as <artifacts>/<name>.png.
+    Surface Screenshot(const std::string& name) const;
+    // The centre of the one icon docked in the tray; nothing while no icon is docked.
+    std::optional<ScreenRect> TrayIcon(std::chrono::milliseconds timeout = 5s) const;
+    bool WaitTrayEmpty(std::chrono::milliseconds timeout = 5s) const;
+
+    static std::filesystem::path ArtifactsDir();
+
+private:
+    KestruneDesktop();
+    struct State;
+    State* m_state;
+};
+
+// One kestrune process and its private files: settings (XDG_CONFIG_HOME), running-copy
+// marker (XDG_RUNTIME_DIR) and the WAV file its sound goes to.
+class KestruneRun {
+public:
+    KestruneRun();
+    ~KestruneRun();
+    KestruneRun(const KestruneRun&) = delete;
+    KestruneRun& operator=(const KestruneRun&) = delete;
+
+    const std::filesystem::path& ConfigHome() const { return m_config; }
+    const std::filesystem::path& WavPath() const { return m_wav; }
+    std::filesystem::path AutostartEntry() const {
+        return m_config / "autostart" / "veltrane-startup.desktop";
+    }
+
+    // Starts the copy; false when its window did not appear.
+    bool Start(const std::string& logName);
+    // Another copy on the same files; its exit status.
+    std::optional<int> StartSecondCopy(const std::string& logName);
+    pid_t Pid() const { return m_pid; }
+    std::optional<int> WaitExit(std::chrono::milliseconds timeout = 15s);
+
+    unsigned long Window() const { return m_window; }
+    std::optional<ScreenRect> WindowRect() const;
+    bool IsVisible() const;
+    // The screen position of the client area's top left, found where the window's gradient
+    // begins.
+    std::optional<ScreenRect> ClientRect() const;
+    // The centre of a control of the template, on the screen.
+    std::pair<int, int> Centre(const DialogRect& control) const;
+    ScreenRect Area(const DialogRect& control) const;
+    void ClickControl(const DialogRect& control) const;
+    // Clears an edit of the template and types text into it.
+    void TypeInto(const DialogRect& edit, const std::string& text) const;
+
+    WavTones Sound() const { return WavTones::Read(m_wav.string()); }
+    // How many samples the WAV file holds now.
+    std::size_t SoundLength() const { return Sound().samples.size(); }
+    // Waits until the file holds at least this many milliseconds of sound.
+    bool WaitSound(double milliseconds, std::chrono::milliseconds timeout = 10s) const;
+
+    // The registry value under the settings key, read through the store the program uses.
+    std::optional<std::string> Setting(const char* valueName) const;
+
+private:
+    std::string m_logName = "kestrune";
+    bool m_started = false;
+    std::filesystem::path m_dir;
+    std::filesystem::path m_config;
+    std::filesystem::path m_runtime;
+    std::filesystem::path m_wav;
+    pid_t m_pid = -1;
+    unsigned long m_window = 0;
+    mutable std::optional<ScreenRect> m_client;
+};
+
+// The part of a screenshot inside a rectangle, as its own surface.
+Surface Crop(const Surface& screen, const ScreenRect& area);
+bool SamePixels(const Surface& a, const Surface& b);
+// How many pixels of the area have exactly this colour (0xAARRGGBB as the surfaces hold it).
+int CountPixels(const Surface& screen, const ScreenRect& area, std::uint32_t pixel);

@@ -1,0 +1,246 @@
+#include "platform/registry/registry.h"
+#include "settings/registry_access.h"
+#include "settings/settings_keys.h"
+#include "tests/kestrune/e2e/kestrune_desktop.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+// The main window's dialog base units with the dialog font: 7 x 12 pixels.
+int DialogX(int units) {
+    return (units * 7 + 2) / 4;
+}
+int DialogY(int units) {
+    return (units * 12 + 4) / 8;
+}
+
+std::filesystem::path KestruneProgram() {
+    return std::filesystem::path(VELTRANE_BIN_DIR) / "kestrune";
+}
+
+constexpr std::uint32_t kGradientTop = 0xFFF4F3EEu;
+
+} // namespace
+
+KestruneRun::KestruneRun() {
+    char pattern[] = "/tmp/kestrune-e2e-XXXXXX";
+    if (mkdtemp(pattern)) {
+        m_dir = pattern;
+    }
+    m_config = m_dir / "config";
+    m_runtime = m_dir / "runtime";
+    m_wav = m_dir / "kestrune.wav";
+    std::filesystem::create_directories(m_config);
+    std::filesystem::create_directories(m_runtime);
+    std::filesystem::permissions(m_runtime, std::filesystem::perms::owner_all);
+}
+
+KestruneRun::~KestruneRun() {
+    // What the copies of this test said, kept beside its screenshots.
+    if (m_started) {
+        std::error_code copyError;
+        std::filesystem::copy_file(KestruneDesktop::Shared().LogOf("kestrune"),
+                                   KestruneDesktop::ArtifactsDir() / (m_logName + ".log"),
+                                   std::filesystem::copy_options::overwrite_existing, copyError);
+    }
+    if (m_pid > 0 && !WaitExit(0ms)) {
+        KestruneDesktop::Shared().Signal(m_pid, SIGKILL);
+        KestruneDesktop::Shared().WaitExit(m_pid, 5s);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(m_dir, ignored);
+}
+
+namespace {
+
+std::vector<std::string> RunEnvironment(const std::filesystem::path& config,
+                                        const std::filesystem::path& runtime,
+                                        const std::filesystem::path& wav) {
+    std::vector<std::string> env{"XDG_CONFIG_HOME=" + config.string(),
+                                 "XDG_RUNTIME_DIR=" + runtime.string(),
+                                 "VELTRANE_AUDIO=wav:" + wav.string(), "VELTRANE_DISPLAY=x11"};
+    for (const char* kept : {"HOME", "PATH", "LANG", "ASAN_OPTIONS", "UBSAN_OPTIONS",
+                             "TSAN_OPTIONS", "LSAN_OPTIONS"}) {
+        if (const char* value = std::getenv(kept)) {
+            env.push_back(std::string(kept) + "=" + value);
+        }
+    }
+    return env;
+}
+
+} // namespace
+
+bool KestruneRun::Start(const std::string& logName) {
+    m_logName = logName;
+    m_started = true;
+    KestruneDesktop& desktop = KestruneDesktop::Shared();
+    m_pid = desktop.Spawn({KestruneProgram().string()}, RunEnvironment(m_config, m_runtime, m_wav),
+                          logName);
+    if (m_pid <= 0) {
+        return false;
+    }
+    m_window = desktop.FindWindow(kMainCaption, 15s);
+    m_client.reset();
+    if (!m_window) {
+        return false;
+    }
+    // The first paint and the tray icon's docking.
+    for (int i = 0; i < 50 && !ClientRect(); ++i) {
+        std::this_thread::sleep_for(100ms);
+    }
+    return ClientRect().has_value();
+}
+
+std::optional<int> KestruneRun::StartSecondCopy(const std::string& logName) {
+    KestruneDesktop& desktop = KestruneDesktop::Shared();
+    pid_t pid = desktop.Spawn({KestruneProgram().string()},
+                              RunEnvironment(m_config, m_runtime, m_dir / "second.wav"), logName);
+    if (pid <= 0) {
+        return std::nullopt;
+    }
+    return desktop.WaitExit(pid, 15s);
+}
+
+std::optional<int> KestruneRun::WaitExit(std::chrono::milliseconds timeout) {
+    if (m_pid <= 0) {
+        return std::nullopt;
+    }
+    std::optional<int> status = KestruneDesktop::Shared().WaitExit(m_pid, timeout);
+    if (status) {
+        m_pid = -1;
+    }
+    return status;
+}
+
+std::optional<ScreenRect> KestruneRun::WindowRect() const {
+    return KestruneDesktop::Shared().Geometry(m_window);
+}
+
+bool KestruneRun::IsVisible() const {
+    return KestruneDesktop::Shared().FindWindow(kMainCaption, 0ms) == m_window;
+}
+
+std::optional<ScreenRect> KestruneRun::ClientRect() const {
+    if (m_client) {
+        return m_client;
+    }
+    std::optional<ScreenRect> window = WindowRect();
+    if (!window) {
+        return std::nullopt;
+    }
+    Surface screen = KestruneDesktop::Shared().Screenshot("");
+    // The client area's first row is the gradient's top colour from its left edge on; the
+    // banner begins 31 pixels in.
+    for (int y = window->y; y < window->y + window->height / 2; ++y) {
+        for (int x = window->x; x < window->x + 12; ++x) {
+            if (!screen.Contains(x + 20, y + 1)) {
+                continue;
+            }
+            bool run = true;
+            for (int i = 0; i < 20 && run; ++i) {
+                run = screen.Pixel(x + i, y) == kGradientTop;
+            }
+            if (run && screen.Pixel(x - 1, y) != kGradientTop &&
+                screen.Pixel(x, y - 1) != kGradientTop) {
+                int right = window->x + window->width - (x - window->x);
+                m_client = ScreenRect{x, y, right - x, window->y + window->height - y};
+                return m_client;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+ScreenRect KestruneRun::Area(const DialogRect& control) const {
+    std::optional<ScreenRect> client = ClientRect();
+    int x0 = client ? client->x : 0;
+    int y0 = client ? client->y : 0;
+    int left = DialogX(control.x);
+    int top = DialogY(control.y);
+    return ScreenRect{x0 + left, y0 + top, DialogX(control.x + control.width) - left,
+                      DialogY(control.y + control.height) - top};
+}
+
+std::pair<int, int> KestruneRun::Centre(const DialogRect& control) const {
+    ScreenRect area = Area(control);
+    return {area.x + area.width / 2, area.y + area.height / 2};
+}
+
+void KestruneRun::ClickControl(const DialogRect& control) const {
+    auto [x, y] = Centre(control);
+    KestruneDesktop::Shared().Click(x, y);
+}
+
+void KestruneRun::TypeInto(const DialogRect& edit, const std::string& text) const {
+    ClickControl(edit);
+    std::this_thread::sleep_for(100ms);
+    KestruneDesktop& desktop = KestruneDesktop::Shared();
+    desktop.Key("End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace");
+    desktop.Type(text);
+    std::this_thread::sleep_for(100ms);
+}
+
+bool KestruneRun::WaitSound(double milliseconds, std::chrono::milliseconds timeout) const {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (true) {
+        WavTones wav = Sound();
+        if (wav.sampleRate > 0 && wav.MillisecondsOf(wav.samples.size()) >= milliseconds) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+}
+
+std::optional<std::string> KestruneRun::Setting(const char* valueName) const {
+    // The store takes its folder from the environment at every call.
+    setenv("XDG_CONFIG_HOME", m_config.c_str(), 1);
+    std::string text;
+    if (!ReadRegistryString(HKEY_LOCAL_MACHINE, kSettingsKey, valueName, text)) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+Surface Crop(const Surface& screen, const ScreenRect& area) {
+    Surface out(area.width, area.height);
+    for (int y = 0; y < area.height; ++y) {
+        for (int x = 0; x < area.width; ++x) {
+            if (screen.Contains(area.x + x, area.y + y)) {
+                out.SetPixel(x, y, screen.Pixel(area.x + x, area.y + y));
+            }
+        }
+    }
+    return out;
+}
+
+bool SamePixels(const Surface& a, const Surface& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height()) {
+        return false;
+    }
+    for (int y = 0; y < a.Height(); ++y) {
+        for (int x = 0; x < a.Width(); ++x) {
+            if (a.Pixel(x, y) != b.Pixel(x, y)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+int CountPixels(const Surface& screen, const ScreenRect& area, std::uint32_t pixel) {
+    int count = 0;
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        for (int x = area.x; x < area.x + area.width; ++x) {
+            if (screen.Contains(x, y) && (screen.Pixel(x, y) | 0xFF000000u) == pixel) {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
