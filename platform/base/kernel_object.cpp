@@ -1,21 +1,14 @@
 #include "platform/base/kernel_object.h"
 
 #include "platform/base/error_codes.h"
+#include "platform/base/handle_table.h"
 #include "platform/base/handles.h"
 #include "platform/base/last_error.h"
 
-#include <unordered_map>
-
 namespace {
 
-struct HandleTable {
-    std::mutex lock;
-    std::unordered_map<UINT_PTR, std::shared_ptr<KernelObject>> objects;
-    UINT_PTR next = 0x1000;
-};
-
-HandleTable& Table() {
-    static HandleTable table;
+HandleTable<HANDLE, KernelObject>& Table() {
+    static HandleTable<HANDLE, KernelObject> table(HandleKind::KernelObject);
     return table;
 }
 
@@ -32,37 +25,22 @@ bool KernelObject::Wait(DWORD timeoutMs) {
 }
 
 HANDLE RegisterKernelObject(std::shared_ptr<KernelObject> object) {
-    auto& table = Table();
-    std::lock_guard guard(table.lock);
-    UINT_PTR value = table.next;
-    table.next += 4;
-    table.objects.emplace(value, std::move(object));
-    return reinterpret_cast<HANDLE>(value);
+    HANDLE handle = Table().Insert(std::move(object));
+    if (handle == nullptr) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    }
+    return handle;
 }
 
 std::shared_ptr<KernelObject> FindKernelObject(HANDLE handle) {
-    auto& table = Table();
-    std::lock_guard guard(table.lock);
-    auto found = table.objects.find(reinterpret_cast<UINT_PTR>(handle));
-    if (found == table.objects.end()) {
-        return nullptr;
-    }
-    return found->second;
+    return Table().Find(handle);
 }
 
 BOOL CloseHandle(HANDLE handle) {
-    std::shared_ptr<KernelObject> released;
-    {
-        auto& table = Table();
-        std::lock_guard guard(table.lock);
-        auto found = table.objects.find(reinterpret_cast<UINT_PTR>(handle));
-        if (found == table.objects.end()) {
-            SetLastError(ERROR_INVALID_HANDLE);
-            return FALSE;
-        }
-        // The object may be destroyed here; do it outside the table's lock.
-        released = std::move(found->second);
-        table.objects.erase(found);
+    // The object may be destroyed here, outside the table's lock.
+    if (Table().Remove(handle) == nullptr) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
     }
     return TRUE;
 }

@@ -29,8 +29,8 @@ private:
     std::condition_variable m_changed;
 };
 
-// The handle table: a handle is a small number dressed as a pointer, never an address, so a
-// stale or foreign handle is refused instead of being dereferenced.
+// The kernel objects' handle table (handle_table.h). Registering gives null, with
+// ERROR_NOT_ENOUGH_MEMORY, when the table is full.
 HANDLE RegisterKernelObject(std::shared_ptr<KernelObject> object);
 std::shared_ptr<KernelObject> FindKernelObject(HANDLE handle);
 

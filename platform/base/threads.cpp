@@ -1,6 +1,7 @@
 #include "platform/base/threads.h"
 
 #include "platform/base/error_codes.h"
+#include "platform/base/handles.h"
 #include "platform/base/kernel_object.h"
 #include "platform/base/last_error.h"
 
@@ -71,17 +72,23 @@ UINT_PTR _beginthreadex(void*, unsigned, ThreadStartRoutine start, void* argumen
         return 0;
     }
     auto object = std::make_shared<ThreadObject>(NewThreadId(), initFlags & CREATE_SUSPENDED);
+    // Named before it starts, so that a full handle table leaves no thread running unnamed.
+    HANDLE handle = RegisterKernelObject(object);
+    if (handle == nullptr) {
+        return 0;
+    }
     try {
         // The thread holds its own reference, so it outlives a closed handle.
         std::thread([object, start, argument] { object->Run(start, argument); }).detach();
     } catch (const std::system_error&) {
+        CloseHandle(handle);
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return 0;
     }
     if (threadId != nullptr) {
         *threadId = object->Id();
     }
-    return reinterpret_cast<UINT_PTR>(RegisterKernelObject(object));
+    return reinterpret_cast<UINT_PTR>(handle);
 }
 
 DWORD ResumeThread(HANDLE thread) {

@@ -58,6 +58,9 @@ HDC CreateDcObject(DeviceContext::Type type) {
     auto object = std::make_shared<DcObject>();
     DrawingLock lock(DrawingMutex());
     HDC handle = HandleCast<HDC>(InsertObject(object));
+    if (handle == nullptr) {
+        return nullptr;
+    }
     object->m_dc = std::make_unique<DeviceContext>(type, handle);
     return handle;
 }

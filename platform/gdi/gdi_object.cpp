@@ -1,23 +1,24 @@
 #include "platform/gdi/gdi_object.h"
 
+#include "platform/base/handle_table.h"
 #include "platform/gdi/stock_fonts.h"
 #include "platform/gdi/sys_colors.h"
 
 #include <array>
-#include <cstring>
-#include <unordered_map>
 
 namespace {
 
-struct HandleTable {
-    std::unordered_map<std::uintptr_t, std::shared_ptr<GdiObject>> objects;
-    // Handles start far above the colour index + 1 values of system-colour brushes and step
-    // by 16 so that they are never mistaken for small integers.
-    std::uintptr_t next = 0x10000;
+// The table takes the drawing lock that every drawing call holds around its lookups, so the
+// objects' fields and the table are guarded by the same lock.
+struct DrawingLockable {
+    void lock() { DrawingMutex().lock(); }
+    void unlock() { DrawingMutex().unlock(); }
 };
 
-HandleTable& Table() {
-    static HandleTable table;
+using GdiTable = HandleTable<HGDIOBJ, GdiObject, DrawingLockable>;
+
+GdiTable& Table() {
+    static GdiTable table(HandleKind::GdiObject);
     return table;
 }
 
@@ -81,31 +82,15 @@ std::recursive_mutex& DrawingMutex() {
 }
 
 HANDLE InsertObject(std::shared_ptr<GdiObject> object) {
-    DrawingLock lock(DrawingMutex());
-    HandleTable& table = Table();
-    const std::uintptr_t value = table.next;
-    table.next += 16;
-    table.objects.emplace(value, std::move(object));
-    return reinterpret_cast<HANDLE>(value);
+    return Table().Insert(std::move(object));
 }
 
 std::shared_ptr<GdiObject> FindObject(HANDLE handle) {
-    DrawingLock lock(DrawingMutex());
-    HandleTable& table = Table();
-    auto it = table.objects.find(reinterpret_cast<std::uintptr_t>(handle));
-    return it == table.objects.end() ? nullptr : it->second;
+    return Table().Find(HandleCast<HGDIOBJ>(handle));
 }
 
 std::shared_ptr<GdiObject> RemoveObject(HANDLE handle) {
-    DrawingLock lock(DrawingMutex());
-    HandleTable& table = Table();
-    auto it = table.objects.find(reinterpret_cast<std::uintptr_t>(handle));
-    if (it == table.objects.end()) {
-        return nullptr;
-    }
-    std::shared_ptr<GdiObject> object = std::move(it->second);
-    table.objects.erase(it);
-    return object;
+    return Table().Remove(HandleCast<HGDIOBJ>(handle));
 }
 
 std::shared_ptr<BrushObject> FindBrush(HANDLE handle) {

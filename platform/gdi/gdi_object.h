@@ -94,8 +94,9 @@ struct IconObject : GdiObject {
 
 class DeviceContext;
 
-// The handle table. Handles are numbers from a counter, far above the small values that
-// stand for system-colour brushes (colour index + 1), never reused within a run.
+// The handle table (handle_table.h), under the drawing lock. Its handles lie far above the
+// small values that stand for system-colour brushes (colour index + 1). Inserting gives null
+// when the table is full.
 HANDLE InsertObject(std::shared_ptr<GdiObject> object);
 std::shared_ptr<GdiObject> FindObject(HANDLE handle);
 std::shared_ptr<GdiObject> RemoveObject(HANDLE handle);

@@ -48,6 +48,7 @@ struct MenuObject {
 bool WithMenu(HMENU menu, const std::function<void(MenuObject&)>& use);
 // A copy of the record, for work that sends messages.
 bool SnapshotMenu(HMENU menu, MenuObject& out);
+// Null when the table is full.
 HMENU NewMenu(bool popup);
 
 // The position of an item given by position or by command in this menu; by command the

@@ -1,29 +1,20 @@
 #include "platform/base/error_codes.h"
+#include "platform/base/handle_table.h"
 #include "platform/base/last_error.h"
 #include "platform/menu/menu_object.h"
 
-#include <map>
 #include <memory>
-#include <mutex>
 
 namespace {
 
-// Handles stay below 2^31 so that a submenu handle, cut to a 32-bit command id, still finds
-// its item.
-struct MenuTable {
-    std::mutex lock;
-    std::map<UINT_PTR, std::unique_ptr<MenuObject>> menus;
-    UINT_PTR next = 0x4000;
-};
+// A menu's record is only ever reached under the table's lock (WithMenu), so the lock guards
+// its fields as well. Handles stay below 2^31 so that a submenu handle, cut to a 32-bit
+// command id, still finds its item.
+using MenuTable = HandleTable<HMENU, MenuObject>;
 
 MenuTable& Table() {
-    static MenuTable table;
+    static MenuTable table(HandleKind::Menu);
     return table;
-}
-
-MenuObject* FindLocked(MenuTable& table, HMENU menu) {
-    auto it = table.menus.find(reinterpret_cast<UINT_PTR>(menu));
-    return it == table.menus.end() ? nullptr : it->second.get();
 }
 
 // Every program that uses menus reaches this file, so the frame learns about menus as soon
@@ -34,25 +25,13 @@ const bool g_hooksInstalled = (InstallFrameMenuHooks(), true);
 
 HMENU NewMenu(bool popup) {
     (void)g_hooksInstalled;
-    auto& table = Table();
-    std::lock_guard guard(table.lock);
-    UINT_PTR value = table.next;
-    table.next += 4;
-    auto object = std::make_unique<MenuObject>();
+    auto object = std::make_shared<MenuObject>();
     object->popup = popup;
-    table.menus.emplace(value, std::move(object));
-    return reinterpret_cast<HMENU>(value);
+    return Table().Insert(std::move(object));
 }
 
 bool WithMenu(HMENU menu, const std::function<void(MenuObject&)>& use) {
-    auto& table = Table();
-    std::lock_guard guard(table.lock);
-    MenuObject* object = FindLocked(table, menu);
-    if (object == nullptr) {
-        return false;
-    }
-    use(*object);
-    return true;
+    return Table().With(menu, use);
 }
 
 bool SnapshotMenu(HMENU menu, MenuObject& out) {
@@ -102,18 +81,10 @@ BOOL IsMenu(HMENU menu) {
 }
 
 BOOL DestroyMenu(HMENU menu) {
-    std::vector<HMENU> submenus;
-    std::unique_ptr<MenuObject> object;
-    {
-        auto& table = Table();
-        std::lock_guard guard(table.lock);
-        auto it = table.menus.find(reinterpret_cast<UINT_PTR>(menu));
-        if (it == table.menus.end()) {
-            SetLastError(ERROR_INVALID_MENU_HANDLE);
-            return FALSE;
-        }
-        object = std::move(it->second);
-        table.menus.erase(it);
+    std::shared_ptr<MenuObject> object = Table().Remove(menu);
+    if (!object) {
+        SetLastError(ERROR_INVALID_MENU_HANDLE);
+        return FALSE;
     }
     for (const MenuItem& item : object->items) {
         if (item.submenu != nullptr) {

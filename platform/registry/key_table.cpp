@@ -1,46 +1,29 @@
 #include "platform/registry/key_table.h"
 
-#include <mutex>
-#include <unordered_map>
+#include "platform/base/handle_table.h"
 
 namespace {
 
-struct KeyTable {
-    std::mutex lock;
-    std::unordered_map<ULONG_PTR, OpenKey> keys;
-    // Below the predefined root keys' values and aligned like a pointer, so a handle never
-    // looks like a small integer or a root key.
-    ULONG_PTR nextHandle = 0x10000;
-};
-
-KeyTable& Table() {
-    static KeyTable table;
+// A key's fields never change after it is opened, so a lookup hands out a copy.
+HandleTable<HKEY, const OpenKey>& Table() {
+    static HandleTable<HKEY, const OpenKey> table(HandleKind::RegistryKey);
     return table;
 }
 
 } // namespace
 
 HKEY AddOpenKey(OpenKey key) {
-    KeyTable& table = Table();
-    std::lock_guard guard(table.lock);
-    ULONG_PTR handle = table.nextHandle;
-    table.nextHandle += 8;
-    table.keys.emplace(handle, std::move(key));
-    return reinterpret_cast<HKEY>(handle);
+    return Table().Insert(std::make_shared<const OpenKey>(std::move(key)));
 }
 
 std::optional<OpenKey> FindOpenKey(HKEY key) {
-    KeyTable& table = Table();
-    std::lock_guard guard(table.lock);
-    auto found = table.keys.find(reinterpret_cast<ULONG_PTR>(key));
-    if (found == table.keys.end()) {
+    std::shared_ptr<const OpenKey> found = Table().Find(key);
+    if (!found) {
         return std::nullopt;
     }
-    return found->second;
+    return *found;
 }
 
 bool RemoveOpenKey(HKEY key) {
-    KeyTable& table = Table();
-    std::lock_guard guard(table.lock);
-    return table.keys.erase(reinterpret_cast<ULONG_PTR>(key)) == 1;
+    return Table().Remove(key) != nullptr;
 }

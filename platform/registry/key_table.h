@@ -17,8 +17,9 @@ struct OpenKey {
     DWORD access = 0;
 };
 
-// The process-wide table of open keys. Handles are never reused, so a stale handle is
-// refused rather than reaching another key.
+// The process-wide table of open keys (handle_table.h): a stale handle is refused rather than
+// reaching another key, and no handle equals a predefined root key. Adding gives null when the
+// table is full.
 HKEY AddOpenKey(OpenKey key);
 std::optional<OpenKey> FindOpenKey(HKEY key);
 bool RemoveOpenKey(HKEY key);

@@ -161,6 +161,9 @@ LONG ReachKey(HKEY base, LPCSTR subKey, bool create, REGSAM desired, HKEY* resul
     if (code == ERROR_SUCCESS) {
         key.access = desired;
         *result = AddOpenKey(std::move(key));
+        if (*result == nullptr) {
+            code = ERROR_NOT_ENOUGH_MEMORY;
+        }
     }
     return code;
 }

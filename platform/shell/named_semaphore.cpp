@@ -49,6 +49,9 @@ HANDLE CreateSemaphoreA(SECURITY_ATTRIBUTES*, LONG initialCount, LONG maximumCou
     }
     HANDLE handle =
         RegisterKernelObject(std::make_shared<SemaphoreObject>(initialCount, std::move(marker)));
+    if (handle == nullptr) {
+        return nullptr;
+    }
     SetLastError(error);
     return handle;
 }

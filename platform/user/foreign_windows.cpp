@@ -1,5 +1,6 @@
 #include "platform/user/foreign_windows.h"
 
+#include "platform/base/handle_table.h"
 #include "platform/user/z_order.h"
 
 #include <algorithm>
@@ -8,13 +9,13 @@
 
 namespace {
 
-// Handles of foreign windows live in a range of their own, far above the layer's, so the two
-// tables never hand out the same number.
+// Handles of foreign windows have a kind of their own among the layer's handles
+// (handle_table.h), so no table of the layer hands out the same number.
 struct ForeignTable {
     std::mutex lock;
     std::map<ForeignWindowId, HWND> handles;
     std::map<UINT_PTR, ForeignWindowId> ids;
-    UINT_PTR next = 0x40000010;
+    UINT_PTR next = HandleKindBase(HandleKind::ForeignWindow) + 0x10;
 };
 
 ForeignTable& Table() {

@@ -190,6 +190,10 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     window->windowRect = InitialRect(style, x, y, width, height);
     window->clientRect = WindowLocalRect(*window);
     HWND handle = RegisterWindowObject(window);
+    if (handle == nullptr) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
     ClaimInputThread();
     LinkIntoTree(*window);
 

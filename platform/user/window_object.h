@@ -79,6 +79,8 @@ struct Window {
 std::shared_ptr<Window> FindWindowObject(HWND window);
 // The window, if it exists; sets ERROR_INVALID_WINDOW_HANDLE otherwise.
 std::shared_ptr<Window> CheckWindow(HWND window);
+// Gives the window its handle (null when the table is full); the handle is in
+// window->handle before any other thread can find the window by it.
 HWND RegisterWindowObject(const std::shared_ptr<Window>& window);
 void UnregisterWindowObject(HWND window);
 // The desktop window: parent of every top-level window, covering the screen.

@@ -1,27 +1,20 @@
 #include "platform/base/error_codes.h"
+#include "platform/base/handle_table.h"
 #include "platform/base/last_error.h"
 #include "platform/base/threads.h"
 #include "platform/user/display_driver.h"
 #include "platform/user/window_object.h"
 #include "platform/user/z_order.h"
 
-#include <mutex>
-#include <unordered_map>
-
 namespace {
 
-// Handles are numbers that are never reused, so a stale handle never names a new window.
-struct WindowTable {
-    std::mutex lock;
-    std::unordered_map<UINT_PTR, std::shared_ptr<Window>> windows;
-    UINT_PTR next = 0x10010;
-};
+using WindowTable = HandleTable<HWND, Window>;
 
 // Lives as long as the process: a program may end with exit() from inside a handler while
 // its windows exist, and their objects must not go away under the static destructors that
 // run then (nor leave what the windows own unreachable).
 WindowTable& Table() {
-    static WindowTable& table = *new WindowTable;
+    static WindowTable& table = *new WindowTable(HandleKind::Window);
     return table;
 }
 
@@ -44,13 +37,7 @@ std::shared_ptr<Window> MakeDesktop() {
 } // namespace
 
 std::shared_ptr<Window> FindWindowObject(HWND window) {
-    if (window == nullptr) {
-        return nullptr;
-    }
-    auto& table = Table();
-    std::lock_guard guard(table.lock);
-    auto found = table.windows.find(reinterpret_cast<UINT_PTR>(window));
-    return found == table.windows.end() ? nullptr : found->second;
+    return Table().Find(window);
 }
 
 std::shared_ptr<Window> CheckWindow(HWND window) {
@@ -62,24 +49,12 @@ std::shared_ptr<Window> CheckWindow(HWND window) {
 }
 
 HWND RegisterWindowObject(const std::shared_ptr<Window>& window) {
-    auto& table = Table();
-    std::lock_guard guard(table.lock);
-    UINT_PTR value = table.next;
-    table.next += 4;
-    window->handle = reinterpret_cast<HWND>(value);
-    table.windows.emplace(value, window);
-    return window->handle;
+    return Table().Insert(window, [&](HWND handle) { window->handle = handle; });
 }
 
 void UnregisterWindowObject(HWND window) {
-    std::shared_ptr<Window> released;
-    auto& table = Table();
-    std::lock_guard guard(table.lock);
-    auto found = table.windows.find(reinterpret_cast<UINT_PTR>(window));
-    if (found != table.windows.end()) {
-        released = std::move(found->second);
-        table.windows.erase(found);
-    }
+    // The window's object may die here, outside the table's lock.
+    Table().Remove(window);
 }
 
 Window& DesktopWindow() {
