@@ -265,6 +265,10 @@ LRESULT ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!state) {
         return DefWindowProcA(window, message, wParam, lParam);
     }
+    LRESULT common = 0;
+    if (HandleCommonControlMessage(window, &state->font, message, wParam, lParam, common)) {
+        return common;
+    }
     switch (message) {
     case WM_NCDESTROY:
         DetachState<ButtonState>(window);
@@ -299,17 +303,6 @@ LRESULT ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         InvalidateRect(window, nullptr, TRUE);
         return result;
     }
-    case WM_ENABLE:
-        InvalidateRect(window, nullptr, TRUE);
-        return 0;
-    case WM_SETFONT:
-        state->font = reinterpret_cast<HFONT>(wParam);
-        if (LOWORD(static_cast<DWORD>(lParam))) {
-            InvalidateRect(window, nullptr, TRUE);
-        }
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(state->font);
     default:
         break;
     }

@@ -2,6 +2,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/user/message_api.h"
+#include "platform/user/paint_api.h"
 
 void RegisterControlClass(const char* name, WNDPROC procedure, HCURSOR cursor) {
     WNDCLASSA windowClass{};
@@ -52,6 +53,30 @@ ControlFontScope::ControlFontScope(HWND, HDC dc, HFONT font) : m_dc(dc) {
 ControlFontScope::~ControlFontScope() {
     if (m_previous) {
         SelectObject(m_dc, m_previous);
+    }
+}
+
+bool HandleCommonControlMessage(HWND control, HFONT* font, UINT message, WPARAM wParam,
+                                LPARAM lParam, LRESULT& result) {
+    switch (message) {
+    case WM_ENABLE:
+        InvalidateRect(control, nullptr, TRUE);
+        result = 0;
+        return true;
+    case WM_SETFONT:
+        if (font != nullptr) {
+            *font = reinterpret_cast<HFONT>(wParam);
+        }
+        if (LOWORD(static_cast<DWORD>(lParam))) {
+            InvalidateRect(control, nullptr, TRUE);
+        }
+        result = 0;
+        return true;
+    case WM_GETFONT:
+        result = reinterpret_cast<LRESULT>(font != nullptr ? *font : nullptr);
+        return true;
+    default:
+        return false;
     }
 }
 

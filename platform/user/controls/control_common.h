@@ -49,6 +49,12 @@ private:
     HGDIOBJ m_previous = nullptr;
 };
 
+// The messages every control answers alike: WM_SETFONT keeps the font in `font` (null while
+// the control has no state yet) and repaints when asked, WM_GETFONT gives it back, WM_ENABLE
+// repaints. True, with the answer in `result`, when the message was one of them.
+bool HandleCommonControlMessage(HWND control, HFONT* font, UINT message, WPARAM wParam,
+                                LPARAM lParam, LRESULT& result);
+
 // Whether mnemonic underlines show: a dialog shows them once the keyboard has been used; the
 // layer keeps keyboard cues on, so they always show.
 bool ShowsPrefixes(HWND control);

@@ -354,6 +354,10 @@ LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!state) {
         return DefWindowProcA(window, message, wParam, lParam);
     }
+    LRESULT common = 0;
+    if (HandleCommonControlMessage(window, &state->font, message, wParam, lParam, common)) {
+        return common;
+    }
     switch (message) {
     case WM_NCDESTROY:
         DetachState<EditState>(window);
@@ -386,17 +390,6 @@ LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         return OnFocus(window, *state, message == WM_SETFOCUS);
     case WM_GETDLGCODE:
         return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-    case WM_ENABLE:
-        InvalidateRect(window, nullptr, TRUE);
-        return 0;
-    case WM_SETFONT:
-        state->font = reinterpret_cast<HFONT>(wParam);
-        if (LOWORD(static_cast<DWORD>(lParam))) {
-            InvalidateRect(window, nullptr, TRUE);
-        }
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(state->font);
     default:
         break;
     }

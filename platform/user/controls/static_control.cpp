@@ -162,6 +162,12 @@ LRESULT SetImage(HWND window, WPARAM type, LPARAM image) {
 }
 
 LRESULT StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* state = StateOf<StaticState>(window);
+    LRESULT common = 0;
+    if (HandleCommonControlMessage(window, state ? &state->font : nullptr, message, wParam, lParam,
+                                   common)) {
+        return common;
+    }
     switch (message) {
     case WM_NCCREATE:
         AttachState<StaticState>(window);
@@ -184,20 +190,6 @@ LRESULT StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         InvalidateRect(window, nullptr, TRUE);
         return result;
     }
-    case WM_ENABLE:
-        InvalidateRect(window, nullptr, TRUE);
-        return 0;
-    case WM_SETFONT:
-        if (auto* state = StateOf<StaticState>(window)) {
-            state->font = reinterpret_cast<HFONT>(wParam);
-        }
-        if (LOWORD(static_cast<DWORD>(lParam))) {
-            InvalidateRect(window, nullptr, TRUE);
-        }
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(
-            StateOf<StaticState>(window) ? StateOf<StaticState>(window)->font : nullptr);
     case WM_NCHITTEST:
         return (ControlStyle(window) & SS_NOTIFY) ? HTCLIENT : HTTRANSPARENT;
     case WM_LBUTTONDOWN:
