@@ -116,7 +116,6 @@ public:
         }
         Slot& entry = m_slots[*slot];
         std::shared_ptr<Object> object = std::move(entry.object);
-        entry.object = nullptr;
         entry.generation = (entry.generation + 1) & handle_bits::kGenerationMask;
         m_free.push_back(*slot);
         return object;
