@@ -15,8 +15,8 @@
 #include "kestrune/message_box_error_reporter.h"
 #include "kestrune/system_tray.h"
 #include "platform/afx/cwinapp.h"
+#include "platform/audio/tone_sink.h"
 #include "tone/tone_generator.h"
-#include "tone/tone_sink.h"
 
 #include <memory>
 

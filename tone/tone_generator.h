@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/audio/tone_sink.h"
 #include "platform/base/win_types.h"
 #include "tone/error_reporter.h"
-#include "tone/tone_sink.h"
 #include "tone/tone_worker.h"
 
 #include <atomic>

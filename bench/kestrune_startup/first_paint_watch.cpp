@@ -59,17 +59,13 @@ double ProcessCpuSeconds() {
 
 HWND WaitForPaint(WatchPlan& plan) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    // The child installs the display before this thread starts.
     Search search;
+    search.display = ActiveHeadlessDisplay();
     while (!plan.ended.load() && std::chrono::steady_clock::now() < deadline) {
-        // The display comes to life with the first window; until then there is nothing to see.
-        if (search.display == nullptr && GetWindow(GetDesktopWindow(), GW_CHILD) != nullptr) {
-            search.display = ActiveHeadlessDisplay();
-        }
-        if (search.display != nullptr) {
-            EnumWindows(LookAtWindow, reinterpret_cast<LPARAM>(&search));
-            if (search.found) {
-                return search.found;
-            }
+        EnumWindows(LookAtWindow, reinterpret_cast<LPARAM>(&search));
+        if (search.found) {
+            return search.found;
         }
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }

@@ -15,6 +15,7 @@
 // nothing in kestrune knows it is being measured.
 #include "bench/kestrune_startup/first_paint_watch.h"
 #include "kestrune/sweeper_app.h"
+#include "platform/display/headless/headless_display.h"
 
 #include <algorithm>
 #include <chrono>
@@ -37,6 +38,7 @@ int RunChild(int reportFd, int sweepSeconds) {
     WatchPlan plan;
     plan.reportFd = reportFd;
     plan.sweepSeconds = sweepSeconds;
+    InstallDisplay(CreateHeadlessDisplay());
     CSweeperApp app;
     std::thread watcher([&plan] { WatchFirstPaint(plan); });
     int status = AfxWinMain();
@@ -68,7 +70,6 @@ std::vector<std::string> ChildEnvironment(const std::filesystem::path& scratch, 
             env.push_back(text);
         }
     }
-    env.push_back("VELTRANE_DISPLAY=headless");
     env.push_back("VELTRANE_AUDIO=null");
     env.push_back("XDG_CONFIG_HOME=" + (scratch / "config").string());
     env.push_back("XDG_RUNTIME_DIR=" + (scratch / "runtime").string());

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/audio/cut_signal.h"
-#include "tone/tone_sink.h"
+#include "platform/audio/tone_sink.h"
 
 // Sounds nothing, but takes each tone's time like a device, so a worker never spins.
 class NullToneSink : public IToneSink {

@@ -2,7 +2,7 @@
 
 #include "platform/audio/pcm_output.h"
 #include "platform/audio/tone_renderer.h"
-#include "tone/tone_sink.h"
+#include "platform/audio/tone_sink.h"
 
 #include <condition_variable>
 #include <cstdint>

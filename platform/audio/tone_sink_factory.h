@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/audio/audio_choice.h"
-#include "tone/tone_sink.h"
+#include "platform/audio/tone_sink.h"
 
 #include <memory>
 #include <ostream>

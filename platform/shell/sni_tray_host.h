@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/shell/tray_icon_state.h"
-#include "platform/shell/tray_mouse.h"
+#include "platform/user/tray_mouse.h"
 
 #include <memory>
 #include <vector>

@@ -4,7 +4,8 @@
 // moved, resized, shown, shaped, stacked), their pixels presented, raw input handed back,
 // the screen read back, and icons in the notification area. Everything else (child windows,
 // the frame, painting order, focus) is the portable layer's. Portable code reaches a backend
-// only through this interface; DisplayFactory is the one place that knows the backends.
+// only through this interface; the process's one display is chosen and installed by the
+// program's main (platform/display/choice knows the backends), or by a test's set-up.
 
 #include "platform/base/win_types.h"
 #include "platform/gdi/surface.h"
@@ -125,5 +126,10 @@ public:
     virtual bool DeleteTrayIcon(HWND /*owner*/, UINT /*id*/) { return false; }
 };
 
-// The process's display, made on first use by DisplayFactory from VELTRANE_DISPLAY.
+// Makes `display` the process's one display, before the first window and before any thread
+// but the caller's asks for it. Installing a second, or none, is a programming error: the
+// process ends with one line saying so.
+void InstallDisplay(std::unique_ptr<DisplayDriver> display);
+// The installed display. Asking before one is installed is a programming error: the process
+// ends with one line saying so.
 DisplayDriver& Display();

@@ -1,6 +1,7 @@
 #include "platform/base/error_codes.h"
 #include "platform/base/last_error.h"
 #include "platform/user/display_driver.h"
+#include "platform/user/double_click_pairer.h"
 #include "platform/user/input_api.h"
 #include "platform/user/input_router.h"
 #include "platform/user/input_state.h"
@@ -38,10 +39,8 @@ struct PointerState {
     DWORD hoverMs = 0;
     POINT hoverOrigin{};
     SteadyTime hoverDue{};
-    HWND lastClickWindow = nullptr;
-    UINT lastClickMessage = 0;
-    DWORD lastClickTime = 0;
-    POINT lastClickPoint{};
+    HWND lastClickWindow = nullptr; // the window of the press the pairer remembers
+    DoubleClickPairer clicks;
 };
 
 PointerState& State() {
@@ -230,21 +229,13 @@ bool IsDoubleClick(HWND window, UINT downMessage, DWORD time, POINT screen) {
     auto target = FindWindowObject(window);
     auto& state = State();
     std::lock_guard guard(state.lock);
-    bool candidate =
-        target && (target->windowClass->style & CS_DBLCLKS) && state.lastClickWindow == window &&
-        state.lastClickMessage == downMessage && time - state.lastClickTime <= kDoubleClickMs &&
-        std::abs(screen.x - state.lastClickPoint.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
-        std::abs(screen.y - state.lastClickPoint.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
-    if (candidate) {
-        // A third press starts over instead of making a second double-click.
-        state.lastClickWindow = nullptr;
-        return true;
+    if (state.lastClickWindow != window) {
+        state.clicks.Forget();
+        state.lastClickWindow = window;
     }
-    state.lastClickWindow = window;
-    state.lastClickMessage = downMessage;
-    state.lastClickTime = time;
-    state.lastClickPoint = screen;
-    return false;
+    // The down message names the button and whether the press was on the frame or inside.
+    bool paired = state.clicks.Pairs(downMessage, time, screen);
+    return paired && target && (target->windowClass->style & CS_DBLCLKS);
 }
 
 void ForgetInputWindow(HWND window) {
@@ -262,6 +253,7 @@ void ForgetInputWindow(HWND window) {
     }
     if (state.lastClickWindow == window) {
         state.lastClickWindow = nullptr;
+        state.clicks.Forget();
     }
 }
 
@@ -269,5 +261,5 @@ void AbandonButtonPress(UINT buttonKey) {
     SetKeyDown(buttonKey, false);
     auto& state = State();
     std::lock_guard guard(state.lock);
-    state.lastClickWindow = nullptr;
+    state.clicks.Forget();
 }

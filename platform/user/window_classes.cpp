@@ -2,7 +2,6 @@
 
 #include "platform/base/error_codes.h"
 #include "platform/base/last_error.h"
-#include "platform/user/display_driver.h"
 #include "platform/user/window_api.h"
 
 #include <cctype>
@@ -61,9 +60,6 @@ std::shared_ptr<const WindowClass> FindWindowClass(LPCSTR nameOrAtom) {
 }
 
 ATOM RegisterClassA(const WNDCLASSA* windowClass) {
-    // Programs register a class before they measure the screen: bring the display up now so
-    // that the screen metrics are the display's.
-    Display();
     if (windowClass == nullptr || windowClass->lpszClassName == nullptr ||
         IS_INTRESOURCE(windowClass->lpszClassName) || windowClass->lpszClassName[0] == '\0') {
         SetLastError(ERROR_INVALID_PARAMETER);

@@ -13,7 +13,6 @@ using namespace window_test;
 
 class AboutBoxTest : public testing::Test {
 protected:
-    void SetUp() override { setenv("VELTRANE_DISPLAY", "headless", 1); }
     CWinApp m_app{"kestrune"};
 };
 

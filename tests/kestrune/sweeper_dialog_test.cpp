@@ -31,10 +31,7 @@ constexpr int kDetailControls[] = {IDC_SET,        IDC_DEFAULTS,   IDC_TEST_SOUN
 
 class SweeperDialogTest : public testing::Test {
 protected:
-    void SetUp() override {
-        setenv("VELTRANE_DISPLAY", "headless", 1);
-        m_app.m_pMainWnd = &m_dialog;
-    }
+    void SetUp() override { m_app.m_pMainWnd = &m_dialog; }
 
     HWND Window() const { return m_dialog.m_hWnd; }
     static HeadlessDisplay& Screen() { return ModalScript::Screen(); }

@@ -27,7 +27,6 @@ constexpr int kExitButton = 1000;
 constexpr int kAutostartButton = 1001;
 
 HeadlessDisplay& Screen() {
-    Display();
     return *ActiveHeadlessDisplay();
 }
 
@@ -122,7 +121,6 @@ void Ok(HWND about) {
 class ResidentTest : public testing::Test {
 protected:
     void SetUp() override {
-        setenv("VELTRANE_DISPLAY", "headless", 1);
         ASSERT_TRUE(m_app.InitInstance());
         m_frame = static_cast<CMainFrame*>(m_app.m_pMainWnd);
         ASSERT_NE(m_frame, nullptr);
@@ -348,7 +346,6 @@ TEST_F(ResidentTest, QuitWhileTheAboutBoxIsOpenEndsThroughExitInstance) {
 // Without its resources the frame cannot be made: start-up ends with FALSE, with no main
 // window left to use and no icon.
 TEST(ResidentStartTest, AFrameThatCannotBeMadeEndsStartUp) {
-    setenv("VELTRANE_DISPLAY", "headless", 1);
     std::size_t iconsBefore = Screen().TrayIcons().size();
     AfxSetResourceHandle(reinterpret_cast<HINSTANCE>(static_cast<UINT_PTR>(0x5150)));
     CResidentApp app;

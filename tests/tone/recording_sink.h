@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tone/tone_sink.h"
+#include "platform/audio/tone_sink.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -21,7 +21,6 @@ constexpr COLORREF kWindowColour = RGB(200, 60, 40);
 class CaptureScreen : public testing::Test {
 protected:
     void SetUp() override {
-        setenv("VELTRANE_DISPLAY", "headless", 1);
         WNDCLASSA windowClass{};
         windowClass.lpfnWndProc = DefWindowProcA;
         windowClass.lpszClassName = "CaptureTarget";

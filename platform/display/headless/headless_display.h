@@ -11,6 +11,7 @@
 #include "platform/user/raw_input.h"
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -101,6 +102,9 @@ private:
     POINT m_pointer{0, 0};
     HWND m_grab = nullptr;
 };
+
+// A headless display of the configured size, for a program or a test to install.
+std::unique_ptr<DisplayDriver> CreateHeadlessDisplay();
 
 // The running display when it is the headless one, else null.
 HeadlessDisplay* ActiveHeadlessDisplay();

@@ -1,6 +1,6 @@
 #include "platform/display/x11/x11_tray_area.h"
 
-#include "platform/shell/tray_mouse.h"
+#include "platform/user/tray_mouse.h"
 
 #include <algorithm>
 #include <string>

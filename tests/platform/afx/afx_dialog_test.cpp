@@ -114,7 +114,6 @@ protected:
 
 class AfxDialogTest : public testing::Test {
 protected:
-    void SetUp() override { setenv("VELTRANE_DISPLAY", "headless", 1); }
     CWinApp m_app{"Veltrane"};
 };
 

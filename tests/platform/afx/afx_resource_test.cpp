@@ -22,7 +22,6 @@ constexpr UINT kTestSound = 3;
 
 class AfxResourceTest : public testing::Test {
 protected:
-    void SetUp() override { setenv("VELTRANE_DISPLAY", "headless", 1); }
     CWinApp m_app{"Veltrane"};
 };
 

@@ -139,7 +139,6 @@ END_MESSAGE_MAP()
 
 class FrameTest : public testing::Test {
 protected:
-    void SetUp() override { setenv("VELTRANE_DISPLAY", "headless", 1); }
     void TearDown() override {
         if (m_frame && IsWindow(m_frameWindow)) {
             m_frame->DestroyWindow(); // the frame deletes itself
@@ -354,7 +353,6 @@ TEST_F(FrameTest, DestroyingTheMainFrameEndsTheMessageLoop) {
 }
 
 TEST(AfxRegisterWndClassTest, SameSettingsGiveTheSameClassAndOthersAnother) {
-    setenv("VELTRANE_DISPLAY", "headless", 1);
     HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
     auto window = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
     LPCSTR first = AfxRegisterWndClass(CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, arrow, window);

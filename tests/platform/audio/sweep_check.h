@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/audio/tone_renderer.h"
+#include "platform/audio/tone_sink.h"
 #include "tests/platform/audio/sound_analysis.h"
-#include "tone/tone_sink.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -79,7 +79,6 @@ public:
 
 protected:
     void SetUp() override {
-        setenv("VELTRANE_DISPLAY", "headless", 1);
         Log().clear();
         Handler() = nullptr;
         RegisterRecordingClass("Recorder");

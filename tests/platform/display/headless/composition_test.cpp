@@ -45,7 +45,6 @@ LRESULT FillingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 class Composition : public testing::Test {
 protected:
     void SetUp() override {
-        setenv("VELTRANE_DISPLAY", "headless", 1);
         WNDCLASSA windowClass{};
         windowClass.lpfnWndProc = FillingProc;
         windowClass.lpszClassName = "Filler";

@@ -5,6 +5,7 @@
 //
 //   x11_window_peer <property> [popup]
 
+#include "platform/display/choice/chosen_display.h"
 #include "platform/user/input_api.h"
 #include "platform/user/message_api.h"
 #include "platform/user/messages.h"
@@ -14,6 +15,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 
 namespace {
 
@@ -37,6 +39,9 @@ int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: x11_window_peer <property> [popup]\n");
         return 2;
+    }
+    if (int failed = InstallDisplayFromEnvironment(std::cerr)) {
+        return failed;
     }
     bool withPopup = argc > 2 && std::strcmp(argv[2], "popup") == 0;
     WNDCLASSA windowClass{};

@@ -1,6 +1,7 @@
 // The X11 display under a real X server and window manager: what a user sees and does with
 // the layer's windows, checked from outside with the desktop's own tools.
 
+#include "platform/display/choice/chosen_display.h"
 #include "platform/display/x11/x11_window_lookup.h"
 #include "platform/gdi/gdi_objects.h"
 #include "platform/gdi/icons.h"
@@ -24,6 +25,7 @@
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -781,8 +783,7 @@ TEST(X11DisplayDeathTest, NoReachableDisplayIsOneLineAndStatusOne) {
                 } else {
                     setenv("VELTRANE_DISPLAY", c.requested, 1);
                 }
-                Display();
-                std::exit(0);
+                std::exit(InstallDisplayFromEnvironment(std::cerr));
             },
             testing::ExitedWithCode(1), "^veltrane: no X display[^\n]*\n$");
     }

@@ -1,5 +1,7 @@
 #include "x_session.h"
 
+#include "platform/display/x11/x11_display_factory.h"
+
 namespace {
 
 struct StartedDesktop {
@@ -19,6 +21,20 @@ StartedDesktop& Started() {
     return started;
 }
 
+// Installed only once the desktop is made, the layer's display is gone before the desktop's
+// server at exit.
+bool OpenLayerDisplay() {
+    if (!Started().running) {
+        return false;
+    }
+    std::unique_ptr<DisplayDriver> display = CreateX11Display();
+    if (display == nullptr) {
+        return false;
+    }
+    InstallDisplay(std::move(display));
+    return true;
+}
+
 } // namespace
 
 CTestDesktop& Session() {
@@ -26,5 +42,6 @@ CTestDesktop& Session() {
 }
 
 bool SessionRunning() {
-    return Started().running;
+    static const bool opened = OpenLayerDisplay();
+    return opened;
 }

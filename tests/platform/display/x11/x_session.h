@@ -1,11 +1,12 @@
 #pragma once
 
-// The desktop of one test process: Xvfb with openbox, started on first use (before the layer
-// opens its display) and pointed at by this process's environment. It lives until the
-// process ends, after the layer's display is gone.
+// The desktop of one test process: Xvfb with openbox, started on first use and pointed at by
+// this process's environment, with the layer's display opened on it and installed. The desktop
+// lives until the process ends, after the layer's display is gone.
 
 #include "tests/support/test_desktop.h"
 
 CTestDesktop& Session();
-// False (with the reason in Session().Error()) when the desktop did not come up.
+// False when the desktop did not come up (the reason in Session().Error()) or the layer's
+// display could not open on it.
 bool SessionRunning();

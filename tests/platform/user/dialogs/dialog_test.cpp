@@ -64,7 +64,6 @@ std::string ArtifactPath(const char* name) {
 
 class DialogTest : public testing::Test {
 protected:
-    void SetUp() override { setenv("VELTRANE_DISPLAY", "headless", 1); }
     static void Pump() {
         MSG message;
         while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {

@@ -31,10 +31,7 @@ public:
 
     bool Finished() const { return m_next >= m_steps.size(); }
 
-    static HeadlessDisplay& Screen() {
-        Display();
-        return *ActiveHeadlessDisplay();
-    }
+    static HeadlessDisplay& Screen() { return *ActiveHeadlessDisplay(); }
     static void Key(UINT virtualKey) { Screen().TypeKey(virtualKey); }
     static void KeyWith(UINT modifier, UINT virtualKey) {
         Screen().KeyDown(modifier);

@@ -5,6 +5,7 @@
 
 #include "platform/base/error_codes.h"
 #include "platform/base/last_error.h"
+#include "platform/display/x11/x11_display_factory.h"
 #include "platform/gdi/icons.h"
 #include "platform/gdi/sys_colors.h"
 #include "platform/shell/notify_icon.h"
@@ -60,6 +61,15 @@ private:
     int (*m_previous)(XDisplay*, XErrorEvent*) = nullptr;
 };
 
+bool InstallX11Display() {
+    std::unique_ptr<DisplayDriver> display = CreateX11Display();
+    if (display == nullptr) {
+        return false;
+    }
+    InstallDisplay(std::move(display));
+    return true;
+}
+
 // The layer's display is made once per process and talks to its server until the process
 // ends, after every test's teardown; so the desktop it lives on is one per process as well,
 // never taken down (its server dies with the process).
@@ -79,12 +89,12 @@ protected:
         }
         m_desktop.KillTray(); // each test starts without a tray
         m_x = m_desktop.GetDisplay();
-        setenv("VELTRANE_DISPLAY", "x11", 1);
         setenv("DISPLAY", m_desktop.DisplayName().c_str(), 1);
         setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/veltrane-bus", 1);
         unsetenv("XDG_RUNTIME_DIR");
-        // The layer's display is made now, on the test desktop; the window tests' set-up
-        // would ask for the headless one.
+        // The layer's display opens on the test desktop with the first test and stays.
+        static const bool opened = InstallX11Display();
+        ASSERT_TRUE(opened);
         ASSERT_STREQ(Display().Name(), "x11");
         WindowTest::SetUp();
         m_owner = Make(WS_POPUP, 0, 0, 10, 10);

@@ -1,4 +1,4 @@
-#include "platform/shell/tray_mouse.h"
+#include "platform/user/tray_mouse.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,8 +1,6 @@
-#include "platform/shell/tray_mouse.h"
+#include "platform/user/tray_mouse.h"
 
 #include "platform/user/messages.h"
-
-#include <cstdlib>
 
 namespace {
 
@@ -44,19 +42,9 @@ std::vector<TrayMouseMessage> CTrayMouseTranslator::Translate(const TrayPointerI
     if (input.kind == TrayPointerInput::Kind::Release) {
         return {messages.up};
     }
-    // Unsigned difference: right across the wrap of the server's clock.
-    std::uint32_t elapsed = input.timeMs - m_lastTime;
-    bool paired = m_lastButton == input.button && elapsed <= m_doubleClickMs &&
-                  std::abs(input.x - m_lastX) <= m_box / 2 &&
-                  std::abs(input.y - m_lastY) <= m_box / 2;
-    if (paired) {
-        m_lastButton = 0;
+    if (m_clicks.Pairs(input.button, input.timeMs, POINT{input.x, input.y})) {
         return {messages.doubleClick};
     }
-    m_lastButton = input.button;
-    m_lastX = input.x;
-    m_lastY = input.y;
-    m_lastTime = input.timeMs;
     return {messages.down};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/win_types.h"
+#include "platform/user/double_click_pairer.h"
 
 #include <cstdint>
 #include <vector>
@@ -36,19 +37,11 @@ struct TrayPointerInput {
     std::uint32_t timeMs = 0;
 };
 
-// Turns presses into downs, ups and double-clicks as the original system does: a second press
-// of the same button within the double-click time of the first, inside a small box centred on
-// it, is a double-click instead of a down; the press after a double-click starts over. Wheel
-// buttons and others give nothing.
+// Turns presses into downs, ups and double-clicks as the original system does: a press that
+// pairs with the one before it (double_click_pairer.h) is a double-click instead of a down.
+// Wheel buttons and others give nothing.
 class CTrayMouseTranslator {
 public:
-    static constexpr std::uint32_t kDoubleClickMs = 500;
-    static constexpr int kDoubleClickBox = 4;
-
-    explicit CTrayMouseTranslator(std::uint32_t doubleClickMs = kDoubleClickMs,
-                                  int doubleClickBox = kDoubleClickBox)
-        : m_doubleClickMs(doubleClickMs), m_box(doubleClickBox) {}
-
     std::vector<TrayMouseMessage> Translate(const TrayPointerInput& input);
 
     // Hosts that only say what the user meant (StatusNotifierItem) get the whole gesture:
@@ -59,10 +52,5 @@ public:
     static std::vector<TrayMouseMessage> ForSecondaryActivate();
 
 private:
-    std::uint32_t m_doubleClickMs;
-    int m_box;
-    unsigned int m_lastButton = 0; // 0: no press to pair the next one with
-    int m_lastX = 0;
-    int m_lastY = 0;
-    std::uint32_t m_lastTime = 0;
+    DoubleClickPairer m_clicks;
 };
