@@ -401,7 +401,21 @@ std::vector<unsigned long> CTestDesktop::FindWindows(WindowSearch by, const std:
     return windows;
 }
 
+// --sync waits for the pointer to move, which it never does when it is there already.
 bool CTestDesktop::MouseMove(int x, int y) const {
+    Window root = None;
+    Window child = None;
+    int rootX = -1;
+    int rootY = -1;
+    int windowX = 0;
+    int windowY = 0;
+    unsigned mask = 0;
+    if (m_display != nullptr &&
+        XQueryPointer(m_display, DefaultRootWindow(m_display), &root, &child, &rootX, &rootY,
+                      &windowX, &windowY, &mask) != 0 &&
+        rootX == x && rootY == y) {
+        return true;
+    }
     return Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
 }
 
