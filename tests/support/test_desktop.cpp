@@ -110,6 +110,18 @@ std::string BaseName(const std::string& path) {
 
 } // namespace
 
+bool SameArea(const Surface& a, const Surface& b, const ScreenRect& area) {
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        for (int x = area.x; x < area.x + area.width; ++x) {
+            if (a.Contains(x, y) != b.Contains(x, y) ||
+                (a.Contains(x, y) && a.Pixel(x, y) != b.Pixel(x, y))) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 CTestDesktop::CTestDesktop(TestDesktopOptions options) : m_options(options) {
     std::string pattern = (std::filesystem::temp_directory_path() / "veltrane-desktop-XXXXXX");
     if (mkdtemp(pattern.data()) != nullptr) {
@@ -389,7 +401,21 @@ std::vector<unsigned long> CTestDesktop::FindWindows(WindowSearch by, const std:
     return windows;
 }
 
+// --sync waits for the pointer to move, which it never does when it is there already.
 bool CTestDesktop::MouseMove(int x, int y) const {
+    Window root = None;
+    Window child = None;
+    int rootX = -1;
+    int rootY = -1;
+    int windowX = 0;
+    int windowY = 0;
+    unsigned mask = 0;
+    if (m_display != nullptr &&
+        XQueryPointer(m_display, DefaultRootWindow(m_display), &root, &child, &rootX, &rootY,
+                      &windowX, &windowY, &mask) != 0 &&
+        rootX == x && rootY == y) {
+        return true;
+    }
     return Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
 }
 
@@ -420,7 +446,7 @@ std::string CTestDesktop::ArtifactsFolder() {
     return VELTRANE_ARTIFACTS_DIR;
 }
 
-std::optional<Surface> CTestDesktop::Screenshot(const std::string& name) const {
+std::optional<Surface> CTestDesktop::Capture() const {
     if (m_display == nullptr) {
         return std::nullopt;
     }
@@ -438,11 +464,38 @@ std::optional<Surface> CTestDesktop::Screenshot(const std::string& name) const {
         }
     }
     XDestroyImage(image);
+    return shot;
+}
+
+std::optional<Surface> CTestDesktop::CaptureWhen(const ScreenRect& settled,
+                                                 const std::function<bool(const Surface&)>& shows,
+                                                 std::chrono::milliseconds timeout) const {
+    std::optional<Surface> previous;
+    std::optional<Surface> screen;
+    WaitUntil(
+        [&] {
+            previous = std::move(screen);
+            screen = Capture();
+            return screen && previous && SameArea(*previous, *screen, settled) &&
+                   (!shows || shows(*screen));
+        },
+        timeout);
+    return screen;
+}
+
+std::optional<Surface> CTestDesktop::Screenshot(const std::string& name) const {
+    std::optional<Surface> shot = Capture();
+    if (shot) {
+        SaveArtifact(*shot, name);
+    }
+    return shot;
+}
+
+void CTestDesktop::SaveArtifact(const Surface& picture, const std::string& name) {
     std::filesystem::path path = std::filesystem::path(ArtifactsFolder()) / (name + ".png");
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
-    WritePng(shot, path.string());
-    return shot;
+    WritePng(picture, path.string());
 }
 
 std::optional<std::uint32_t> CTestDesktop::RootPixel(int x, int y) const {
@@ -483,6 +536,71 @@ std::optional<ShownCursor> CTestDesktop::CursorShown() const {
     }
     XFree(image);
     return shown;
+}
+
+std::vector<ShownWindow> CTestDesktop::UnmanagedWindows() const {
+    std::vector<ShownWindow> popups;
+    Window root = None;
+    Window parent = None;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (m_display == nullptr || XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent,
+                                           &children, &count) == 0) {
+        return popups;
+    }
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes attributes{};
+        // openbox keeps a check window of its own mapped off the screen.
+        if (XGetWindowAttributes(m_display, children[i], &attributes) != 0 &&
+            attributes.override_redirect && attributes.map_state == IsViewable &&
+            attributes.x + attributes.width > 0 && attributes.y + attributes.height > 0 &&
+            attributes.x < m_options.width && attributes.y < m_options.height) {
+            popups.push_back(
+                ShownWindow{children[i], ScreenRect{attributes.x, attributes.y, attributes.width,
+                                                    attributes.height}});
+        }
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+    return popups;
+}
+
+// The question is _NET_REQUEST_FRAME_EXTENTS, which a manager answers for a window it has not
+// taken in by setting _NET_FRAME_EXTENTS on it; the window is never mapped, so nothing on the
+// screen or its focus changes.
+bool CTestDesktop::WindowManagerCaughtUp(std::chrono::milliseconds timeout) const {
+    if (m_display == nullptr) {
+        return false;
+    }
+    Window root = DefaultRootWindow(m_display);
+    Window probe = XCreateSimpleWindow(m_display, root, 0, 0, 10, 10, 0, 0, 0);
+    Atom extents = XInternAtom(m_display, "_NET_FRAME_EXTENTS", False);
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = probe;
+    request.xclient.message_type = XInternAtom(m_display, "_NET_REQUEST_FRAME_EXTENTS", False);
+    request.xclient.format = 32;
+    XSendEvent(m_display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    XFlush(m_display);
+    bool answered = WaitUntil(
+        [&] {
+            Atom type = None;
+            int format = 0;
+            unsigned long items = 0;
+            unsigned long after = 0;
+            unsigned char* data = nullptr;
+            XGetWindowProperty(m_display, probe, extents, 0, 4, False, AnyPropertyType, &type,
+                               &format, &items, &after, &data);
+            if (data != nullptr) {
+                XFree(data);
+            }
+            return type != None;
+        },
+        timeout);
+    XDestroyWindow(m_display, probe);
+    XFlush(m_display);
+    return answered;
 }
 
 bool CTestDesktop::WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {

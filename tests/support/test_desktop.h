@@ -38,6 +38,26 @@ struct TestDesktopOptions {
 
 enum class WindowSearch { Name, Class, Pid };
 
+// A rectangle of the screen, in pixels.
+struct ScreenRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool Contains(int px, int py) const {
+        return px >= x && py >= y && px < x + width && py < y + height;
+    }
+};
+
+// A window on the screen, and its place there.
+struct ShownWindow {
+    unsigned long window = 0;
+    ScreenRect place;
+};
+
+// Whether two pictures of the screen read the same inside the rectangle.
+bool SameArea(const Surface& a, const Surface& b, const ScreenRect& area);
+
 // The pointer's picture as the X server shows it (XFixes): 0xAARRGGBB pixels and the hot spot.
 struct ShownCursor {
     Surface pixels;
@@ -107,12 +127,29 @@ public:
     bool Key(const std::string& keys) const;
     bool Type(const std::string& text) const;
 
+    // The root window as it is now.
+    std::optional<Surface> Capture() const;
+    // Captures until one shows what `shows` looks for (anything when empty) and reads, inside
+    // `settled`, as the capture before it: the drawing there has come to rest. The last
+    // capture when the timeout passes.
+    std::optional<Surface>
+    CaptureWhen(const ScreenRect& settled, const std::function<bool(const Surface&)>& shows = {},
+                std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
     // The root window as it is now, saved as <artifacts>/<name>.png (name may hold folders).
     std::optional<Surface> Screenshot(const std::string& name) const;
+    // Saves a picture as <artifacts>/<name>.png.
+    static void SaveArtifact(const Surface& picture, const std::string& name);
     // One pixel of the root window (0xFFRRGGBB), or nothing outside the screen.
     std::optional<std::uint32_t> RootPixel(int x, int y) const;
     // The cursor the server shows at the pointer now, or nothing when it cannot say.
     std::optional<ShownCursor> CursorShown() const;
+    // The windows on the screen that no window manager handles (mapped override-redirect
+    // children of the root: tips and such), bottom to top.
+    std::vector<ShownWindow> UnmanagedWindows() const;
+    // A round trip through the window manager: it answers a question about a window of the
+    // desktop's own (its frame extents) only after every request that reached it before, so
+    // a window some program asked to map earlier has been taken in. False when no answer came.
+    bool WindowManagerCaughtUp(std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
     // The folder screenshots go to.
     static std::string ArtifactsFolder();
 

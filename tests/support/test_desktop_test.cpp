@@ -40,6 +40,39 @@ TEST(TestDesktop, StartsAServerAWindowManagerAndATray) {
     EXPECT_NE(other.DisplayName(), desktop.DisplayName());
 }
 
+// The manager answers the desktop's question only after the map request that reached it
+// first; a window the server maps without it is listed, at its place, as unmanaged.
+TEST(TestDesktop, CatchesUpWithTheWindowManagerAndSeesUnmanagedWindows) {
+    CTestDesktop desktop;
+    ASSERT_TRUE(desktop.Start()) << desktop.Error();
+    Display* client = XOpenDisplay(desktop.DisplayName().c_str());
+    ASSERT_NE(client, nullptr);
+    Window root = DefaultRootWindow(client);
+    Window managed = XCreateSimpleWindow(client, root, 10, 10, 50, 50, 0, 0, 0);
+    XMapWindow(client, managed);
+    XSync(client, False);
+    ASSERT_TRUE(desktop.WindowManagerCaughtUp());
+    XWindowAttributes attributes{};
+    ASSERT_NE(XGetWindowAttributes(client, managed, &attributes), 0);
+    EXPECT_EQ(attributes.map_state, IsViewable);
+    EXPECT_TRUE(desktop.UnmanagedWindows().empty()) << "the managed window is listed";
+
+    XSetWindowAttributes overrideRedirect{};
+    overrideRedirect.override_redirect = True;
+    Window popup = XCreateWindow(client, root, 30, 40, 60, 70, 0, CopyFromParent, InputOutput,
+                                 CopyFromParent, CWOverrideRedirect, &overrideRedirect);
+    XMapWindow(client, popup);
+    XSync(client, False);
+    std::vector<ShownWindow> unmanaged = desktop.UnmanagedWindows();
+    ASSERT_EQ(unmanaged.size(), 1u);
+    EXPECT_EQ(unmanaged[0].window, popup);
+    EXPECT_EQ(unmanaged[0].place.x, 30);
+    EXPECT_EQ(unmanaged[0].place.y, 40);
+    EXPECT_EQ(unmanaged[0].place.width, 60);
+    EXPECT_EQ(unmanaged[0].place.height, 70);
+    XCloseDisplay(client);
+}
+
 TEST(TestDesktop, RunsProgramsWithItsEnvironmentAndEndsThem) {
     CTestDesktop desktop(TestDesktopOptions{.windowManager = false});
     ASSERT_TRUE(desktop.Start()) << desktop.Error();

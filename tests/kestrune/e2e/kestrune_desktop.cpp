@@ -52,10 +52,35 @@ std::optional<ScreenRect> IconBelow(Display* x, Window window, int depth) {
     return icon;
 }
 
+// Whether a window has no name: neither the UTF-8 name nor the old one, or empty ones.
+bool Nameless(Display* x, Window window) {
+    for (const char* property : {"_NET_WM_NAME", "WM_NAME"}) {
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(x, window, XInternAtom(x, property, False), 0, 64, False,
+                           AnyPropertyType, &type, &format, &items, &after, &data);
+        if (data != nullptr) {
+            XFree(data);
+        }
+        if (type != None && items > 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
+std::pair<int, int> CaptionCloseButton(const ScreenRect& window) {
+    return {window.x + window.width - 3 - 14, window.y + 3 + 13};
+}
+
 struct KestruneDesktop::State {
-    CTestDesktop desktop{TestDesktopOptions{true, true, true, 1280, 800}};
+    CTestDesktop desktop{
+        TestDesktopOptions{true, true, true, kWholeScreen.width, kWholeScreen.height}};
     bool ready = false;
     std::map<pid_t, CTestProcess*> programs;
 };
@@ -150,6 +175,52 @@ unsigned long KestruneDesktop::ActiveWindow() const {
     return std::strtoul(m_state->desktop.Run({"xdotool", "getactivewindow"}).c_str(), nullptr, 10);
 }
 
+bool KestruneDesktop::WaitActive(unsigned long window, std::chrono::milliseconds timeout) const {
+    return CTestDesktop::WaitUntil([&] { return ActiveWindow() == window; }, timeout);
+}
+
+std::optional<ShownWindow> KestruneDesktop::PopupMenu(pid_t program,
+                                                      std::chrono::milliseconds timeout) const {
+    std::optional<ShownWindow> menu;
+    CTestDesktop::WaitUntil(
+        [&] {
+            for (unsigned long window :
+                 m_state->desktop.FindWindows(WindowSearch::Pid, std::to_string(program), true)) {
+                std::optional<ScreenRect> place = Geometry(window);
+                if (place && Nameless(m_state->desktop.GetDisplay(), window)) {
+                    menu = ShownWindow{window, *place};
+                }
+            }
+            return menu.has_value();
+        },
+        timeout);
+    return menu;
+}
+
+std::optional<ShownWindow> KestruneDesktop::OpenTrayMenu(const ScreenRect& icon,
+                                                         pid_t program) const {
+    MovePointer(0, kWholeScreen.height - 1);
+    WaitNoTip();
+    Click(icon.x + icon.width / 2, icon.y + icon.height / 2, 3);
+    return PopupMenu(program);
+}
+
+bool KestruneDesktop::WaitUnmapped(unsigned long window, std::chrono::milliseconds timeout) const {
+    Display* x = m_state->desktop.GetDisplay();
+    return CTestDesktop::WaitUntil(
+        [&] {
+            XWindowAttributes attributes{};
+            return !XGetWindowAttributes(x, window, &attributes) ||
+                   attributes.map_state != IsViewable;
+        },
+        timeout);
+}
+
+bool KestruneDesktop::WaitNoTip(std::chrono::milliseconds timeout) const {
+    return CTestDesktop::WaitUntil([&] { return m_state->desktop.UnmanagedWindows().empty(); },
+                                   timeout);
+}
+
 void KestruneDesktop::Click(int x, int y, int button, int count) const {
     m_state->desktop.Click(x, y, static_cast<unsigned>(button), count);
 }
@@ -180,10 +251,27 @@ void KestruneDesktop::Type(const std::string& text) const {
     m_state->desktop.Type(text);
 }
 
+Surface KestruneDesktop::Capture() const {
+    std::optional<Surface> screen = m_state->desktop.Capture();
+    return screen ? *screen : Surface();
+}
+
 Surface KestruneDesktop::Screenshot(const std::string& name) const {
     std::optional<Surface> screen =
         m_state->desktop.Screenshot(name.empty() ? "kestrune/scratch/last" : "kestrune/" + name);
     return screen ? *screen : Surface();
+}
+
+Surface KestruneDesktop::ScreenshotWhen(const std::string& name, const ScreenRect& settled,
+                                        const std::function<bool(const Surface&)>& shows,
+                                        std::chrono::milliseconds timeout) const {
+    std::optional<Surface> screen = m_state->desktop.CaptureWhen(settled, shows, timeout);
+    if (!screen) {
+        return Surface();
+    }
+    CTestDesktop::SaveArtifact(*screen,
+                               name.empty() ? "kestrune/scratch/last" : "kestrune/" + name);
+    return *screen;
 }
 
 // The tray is tint2's panel; a docked icon is a small mapped window somewhere inside it.

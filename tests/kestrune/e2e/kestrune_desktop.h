@@ -11,22 +11,21 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <utility>
 #include <vector>
 
 using namespace std::chrono_literals;
 
-struct ScreenRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    bool Contains(int px, int py) const {
-        return px >= x && py >= y && px < x + width && py < y + height;
-    }
-};
+// The shared desktop's screen.
+inline constexpr ScreenRect kWholeScreen{0, 0, 1280, 800};
+
+// Where a click lands on the close button of a caption the layer draws: at the right end of
+// the caption, inside the window's 3-pixel frame.
+std::pair<int, int> CaptionCloseButton(const ScreenRect& window);
 
 // A rectangle of the main window's template, in dialog units.
 struct DialogRect {
@@ -72,11 +71,26 @@ public:
 
     // A mapped window with exactly this name, waited for; 0 when none came.
     unsigned long FindWindow(const std::string& name,
-                             std::chrono::milliseconds timeout = 10s) const;
+                             std::chrono::milliseconds timeout = 20s) const;
     // True once no mapped window has this name.
-    bool WaitWindowGone(const std::string& name, std::chrono::milliseconds timeout = 10s) const;
+    bool WaitWindowGone(const std::string& name, std::chrono::milliseconds timeout = 20s) const;
     std::optional<ScreenRect> Geometry(unsigned long window) const;
     unsigned long ActiveWindow() const;
+    // True once the window manager names this window the active one: keys from xdotool go to
+    // it from then on.
+    bool WaitActive(unsigned long window, std::chrono::milliseconds timeout = 20s) const;
+    // The popup menu the program tracks, waited for: its one shown window without a name.
+    std::optional<ShownWindow> PopupMenu(pid_t program,
+                                         std::chrono::milliseconds timeout = 20s) const;
+    // Right-clicks the tray icon and waits for the program's popup menu. The pointer comes
+    // from elsewhere, with no tip up, and presses at once: no tip shows meanwhile either, so
+    // the screen around the icon shows only the menu.
+    std::optional<ShownWindow> OpenTrayMenu(const ScreenRect& icon, pid_t program) const;
+    // True once this window is no longer mapped.
+    bool WaitUnmapped(unsigned long window, std::chrono::milliseconds timeout = 20s) const;
+    // True once no tip of a tray icon (the only override-redirect window the program shows)
+    // is up.
+    bool WaitNoTip(std::chrono::milliseconds timeout = 20s) const;
 
     void Click(int x, int y, int button = 1, int count = 1) const;
     // xdotool key names, separated by spaces ("End BackSpace", "alt+h", "Escape").
@@ -86,11 +100,18 @@ public:
     // The cursor the server shows at the pointer.
     std::optional<ShownCursor> CursorShown() const;
 
-    // The screen, also saved as <artifacts>/<name>.png.
+    // The screen as it is now.
+    Surface Capture() const;
+    // The screen, also saved as <artifacts>/kestrune/<name>.png.
     Surface Screenshot(const std::string& name) const;
+    // The screen once it shows what `shows` looks for with the drawing in `settled` at rest
+    // (CTestDesktop::CaptureWhen), saved as Screenshot does; the last one after the timeout.
+    Surface ScreenshotWhen(const std::string& name, const ScreenRect& settled,
+                           const std::function<bool(const Surface&)>& shows = {},
+                           std::chrono::milliseconds timeout = 20s) const;
     // The centre of the one icon docked in the tray; nothing while no icon is docked.
-    std::optional<ScreenRect> TrayIcon(std::chrono::milliseconds timeout = 5s) const;
-    bool WaitTrayEmpty(std::chrono::milliseconds timeout = 5s) const;
+    std::optional<ScreenRect> TrayIcon(std::chrono::milliseconds timeout = 20s) const;
+    bool WaitTrayEmpty(std::chrono::milliseconds timeout = 20s) const;
 
     static std::filesystem::path ArtifactsDir();
 
@@ -132,14 +153,21 @@ public:
     std::pair<int, int> Centre(const DialogRect& control) const;
     ScreenRect Area(const DialogRect& control) const;
     void ClickControl(const DialogRect& control) const;
-    // Clears an edit of the template and types text into it.
+    // The popup menu this copy tracks (KestruneDesktop::PopupMenu).
+    std::optional<ShownWindow> PopupMenu() const;
+    // Opens the tray icon's popup menu (KestruneDesktop::OpenTrayMenu).
+    std::optional<ShownWindow> OpenTrayMenu(const ScreenRect& icon) const;
+    // Clicks the close button of the window's caption.
+    void ClickCloseButton() const;
+    // Clears an edit of the template and types text into it; returns once the edit shows a
+    // change.
     void TypeInto(const DialogRect& edit, const std::string& text) const;
 
     WavTones Sound() const { return WavTones::Read(m_wav.string()); }
     // How many samples the WAV file holds now.
-    std::size_t SoundLength() const { return Sound().samples.size(); }
+    std::size_t SoundLength() const { return WavTones::LengthOf(m_wav.string()).samples; }
     // Waits until the file holds at least this many milliseconds of sound.
-    bool WaitSound(double milliseconds, std::chrono::milliseconds timeout = 10s) const;
+    bool WaitSound(double milliseconds, std::chrono::milliseconds timeout = 20s) const;
 
     // The registry value under the settings key, read through the store the program uses.
     std::optional<std::string> Setting(const char* valueName) const;

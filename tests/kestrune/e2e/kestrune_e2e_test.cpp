@@ -11,7 +11,6 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <thread>
 
 namespace {
 
@@ -42,6 +41,27 @@ std::optional<ScreenRect> ChangedArea(const Surface& before, const Surface& afte
     return ScreenRect{left, top, right - left + 1, bottom - top + 1};
 }
 
+// How many pixels of the area are dark (text, marks).
+int DarkPixels(const Surface& screen, const ScreenRect& area) {
+    int count = 0;
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        for (int x = area.x; x < area.x + area.width; ++x) {
+            if (!screen.Contains(x, y)) {
+                continue;
+            }
+            std::uint32_t p = screen.Pixel(x, y);
+            count += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 200;
+        }
+    }
+    return count;
+}
+
+// An edit of the template as drawn: white inside its edge, with its digits on the white.
+bool ShowsEdit(const Surface& screen, const ScreenRect& edit) {
+    ScreenRect inside{edit.x + 3, edit.y + 3, edit.width - 6, edit.height - 6};
+    return CountPixels(screen, inside, 0xFFFFFFFFu) > 50 && DarkPixels(screen, inside) > 5;
+}
+
 // The first and last rows of a popup menu's check column that hold dark pixels: where its one
 // check mark is.
 std::pair<int, int> CheckMarkRows(const Surface& screen, const ScreenRect& popup) {
@@ -69,18 +89,19 @@ protected:
 
     static KestruneDesktop& Desktop() { return KestruneDesktop::Shared(); }
 
-    // Waits for a message box with this caption, saves its picture and counts the pixels of
-    // its icon's colour.
+    // Waits for a message box with this caption and for its icon to be drawn, saves its
+    // picture and counts the pixels of its icon's colour.
     static int MessageBoxIconPixels(const std::string& caption, const std::string& shot,
                                     std::uint32_t iconPixel) {
-        unsigned long box = Desktop().FindWindow(caption, 5s);
-        if (!box) {
+        unsigned long box = Desktop().FindWindow(caption);
+        std::optional<ScreenRect> rect = Desktop().Geometry(box);
+        if (!box || !rect) {
             return -1;
         }
-        std::this_thread::sleep_for(300ms);
-        std::optional<ScreenRect> rect = Desktop().Geometry(box);
-        Surface screen = Desktop().Screenshot(shot);
-        return rect ? CountPixels(screen, *rect, iconPixel) : -1;
+        Surface screen = Desktop().ScreenshotWhen(shot, *rect, [&](const Surface& shown) {
+            return CountPixels(shown, *rect, iconPixel) > 0;
+        });
+        return CountPixels(screen, *rect, iconPixel);
     }
 
     // Measures the tone of the 100 ms from `at`: its frequency, and how much of the stretch it is.
@@ -97,11 +118,9 @@ protected:
     // The sweep restarted at 16000 Hz by a click at sample `clickedAt` (the file's length just
     // before it): its first tone soon after the click, then the next one.
     static void ExpectSweepRestart(const KestruneRun& run, std::size_t clickedAt) {
+        // What is there after the timeout is looked at all the same.
+        run.WaitSound(run.Sound().MillisecondsOf(clickedAt) + 2800);
         WavTones wav = run.Sound();
-        for (int i = 0; i < 100 && wav.samples.size() < clickedAt + wav.SamplesIn(2800); ++i) {
-            std::this_thread::sleep_for(100ms);
-            wav = run.Sound();
-        }
         std::size_t from = clickedAt - std::min(clickedAt, wav.SamplesIn(100));
         std::optional<std::size_t> restart =
             wav.FindTone(16000, from, wav.SamplesIn(100), wav.SamplesIn(5), 0.95);
@@ -153,48 +172,77 @@ TEST_F(KestruneEndToEnd, FirstLaunchDetailsAndRunAtStartup) {
     // Details: 122 pixels taller, the edits in view, the button renamed; and back.
     Surface launchButton = Crop(shot, run.Area(kDetails));
     run.ClickControl(kDetails);
-    std::this_thread::sleep_for(500ms);
-    std::optional<ScreenRect> expanded = run.WindowRect();
+    std::optional<ScreenRect> expanded;
+    CTestDesktop::WaitUntil([&] {
+        expanded = run.WindowRect();
+        return expanded && expanded->height - collapsed->height == 122 &&
+               expanded->width == collapsed->width;
+    });
     ASSERT_TRUE(expanded);
     EXPECT_EQ(expanded->height - collapsed->height, 122);
     EXPECT_EQ(expanded->width, collapsed->width);
-    Surface expandedShot = Desktop().Screenshot("kestrune-expanded");
+    Surface expandedShot =
+        Desktop().ScreenshotWhen("kestrune-expanded", *expanded, [&](const Surface& screen) {
+            return !SamePixels(Crop(screen, run.Area(kDetails)), launchButton) &&
+                   ShowsEdit(screen, run.Area(kLowerFrequency));
+        });
     Surface expandedButton = Crop(expandedShot, run.Area(kDetails));
     EXPECT_FALSE(SamePixels(expandedButton, launchButton));
     // An edit is white inside its edge; the collapsed window had nothing there.
     EXPECT_GT(CountPixels(expandedShot, run.Area(kLowerFrequency), 0xFFFFFFFFu), 50);
 
     run.ClickControl(kDetails);
-    std::this_thread::sleep_for(500ms);
-    std::optional<ScreenRect> again = run.WindowRect();
+    std::optional<ScreenRect> again;
+    CTestDesktop::WaitUntil([&] {
+        again = run.WindowRect();
+        return again && again->height == collapsed->height;
+    });
     ASSERT_TRUE(again);
     EXPECT_EQ(again->height, collapsed->height);
     Surface collapsedButton =
-        Crop(Desktop().Screenshot("kestrune-collapsed-again"), run.Area(kDetails));
+        Crop(Desktop().ScreenshotWhen("kestrune-collapsed-again", *again,
+                                      [&](const Surface& screen) {
+                                          Surface button = Crop(screen, run.Area(kDetails));
+                                          return !SamePixels(button, expandedButton) &&
+                                                 !SamePixels(button, launchButton);
+                                      }),
+             run.Area(kDetails));
     // Neither the expanded text nor the template's own: "상세보기 >>" has a space the
     // template's "상세보기>>" lacks.
     EXPECT_FALSE(SamePixels(collapsedButton, expandedButton));
     EXPECT_FALSE(SamePixels(collapsedButton, launchButton));
 
     // The check box writes the autostart entry and removes it.
-    ASSERT_FALSE(std::filesystem::exists(run.AutostartEntry()));
-    Surface boxBefore = Crop(Desktop().Screenshot("run-at-startup-clear"), run.Area(kRunAtStartup));
+    const ScreenRect box = run.Area(kRunAtStartup);
+    const auto entryExists = [&] { return std::filesystem::exists(run.AutostartEntry()); };
+    ASSERT_FALSE(entryExists());
+    Surface boxBefore = Crop(Desktop().Screenshot("run-at-startup-clear"), box);
     run.ClickControl(kRunAtStartup);
-    std::this_thread::sleep_for(500ms);
-    EXPECT_TRUE(std::filesystem::exists(run.AutostartEntry()));
+    EXPECT_TRUE(CTestDesktop::WaitUntil(entryExists));
     Surface boxMarked =
-        Crop(Desktop().Screenshot("run-at-startup-marked"), run.Area(kRunAtStartup));
+        Crop(Desktop().ScreenshotWhen(
+                 "run-at-startup-marked", box,
+                 [&](const Surface& screen) { return !SamePixels(Crop(screen, box), boxBefore); }),
+             box);
     EXPECT_FALSE(SamePixels(boxMarked, boxBefore));
     run.ClickControl(kRunAtStartup);
-    std::this_thread::sleep_for(500ms);
-    EXPECT_FALSE(std::filesystem::exists(run.AutostartEntry()));
+    EXPECT_TRUE(CTestDesktop::WaitUntil([&] { return !entryExists(); }));
+    // The mark gone from the screen too, so that the label's mark below is a new one.
+    Desktop().ScreenshotWhen("run-at-startup-cleared", box, [&](const Surface& screen) {
+        return !SamePixels(Crop(screen, box), boxMarked);
+    });
 
-    // Its label flips the mark and leaves the entry alone.
+    // Its label flips the mark and leaves the entry alone. An entry would be written while
+    // the click is handled, and the mark it flips is painted after that.
     run.ClickControl(kRunAtStartupLabel);
-    std::this_thread::sleep_for(500ms);
-    EXPECT_TRUE(SamePixels(
-        Crop(Desktop().Screenshot("run-at-startup-label"), run.Area(kRunAtStartup)), boxMarked));
-    EXPECT_FALSE(std::filesystem::exists(run.AutostartEntry()));
+    EXPECT_TRUE(SamePixels(Crop(Desktop().ScreenshotWhen("run-at-startup-label", box,
+                                                         [&](const Surface& screen) {
+                                                             return SamePixels(Crop(screen, box),
+                                                                               boxMarked);
+                                                         }),
+                                box),
+                           boxMarked));
+    EXPECT_FALSE(entryExists());
 
     // Over the banner the pointer is the program's hand (32 x 32, black and white, its finger
     // at 6, 0); over the notice below it, the arrow again.
@@ -204,8 +252,7 @@ TEST_F(KestruneEndToEnd, FirstLaunchDetailsAndRunAtStartup) {
     };
     std::optional<ShownCursor> shown;
     Desktop().MovePointer(run.Centre(kBanner).first, run.Centre(kBanner).second);
-    ASSERT_TRUE(
-        CTestDesktop::WaitUntil([&] { return isHand(shown = Desktop().CursorShown()); }, 5s));
+    ASSERT_TRUE(CTestDesktop::WaitUntil([&] { return isHand(shown = Desktop().CursorShown()); }));
     // Screenshots leave the pointer out: its picture is kept beside them, over grey.
     Surface overGrey = shown->pixels;
     for (int y = 0; y < overGrey.Height(); ++y) {
@@ -223,8 +270,8 @@ TEST_F(KestruneEndToEnd, FirstLaunchDetailsAndRunAtStartup) {
                   CountPixels(shown->pixels, ScreenRect{0, 0, 32, 32}, 0u),
               32 * 32);
     Desktop().MovePointer(run.Centre(kNoticeFrame).first, run.Centre(kNoticeFrame).second);
-    EXPECT_TRUE(CTestDesktop::WaitUntil(
-        [&] { return !isHand(shown = Desktop().CursorShown()) && shown; }, 5s));
+    EXPECT_TRUE(
+        CTestDesktop::WaitUntil([&] { return !isHand(shown = Desktop().CursorShown()) && shown; }));
 
     Desktop().Key("Escape");
     EXPECT_EQ(run.WaitExit(), 0);
@@ -235,28 +282,38 @@ TEST_F(KestruneEndToEnd, FirstLaunchDetailsAndRunAtStartup) {
 TEST_F(KestruneEndToEnd, SetTestSoundAndBadNumbers) {
     KestruneRun run;
     ASSERT_TRUE(run.Start("set-and-test"));
+    std::optional<ScreenRect> collapsed = run.WindowRect();
+    ASSERT_TRUE(collapsed);
     run.ClickControl(kDetails);
-    std::this_thread::sleep_for(500ms);
     ASSERT_TRUE(run.WaitSound(1200));
+    const ScreenRect fields{run.Area(kLowerFrequency).x, run.Area(kLowerFrequency).y,
+                            run.Area(kUpperFrequency).x + run.Area(kUpperFrequency).width -
+                                run.Area(kLowerFrequency).x,
+                            run.Area(kLowerFrequency).height};
+    // The fields in view: the window grown over them and both edits drawn.
+    ASSERT_TRUE(CTestDesktop::WaitUntil([&] {
+        std::optional<ScreenRect> window = run.WindowRect();
+        return window && window->height > collapsed->height;
+    }));
     Surface fieldsAtLaunch =
-        Crop(Desktop().Screenshot("set-before"),
-             ScreenRect{run.Area(kLowerFrequency).x, run.Area(kLowerFrequency).y,
-                        run.Area(kUpperFrequency).x + run.Area(kUpperFrequency).width -
-                            run.Area(kLowerFrequency).x,
-                        run.Area(kLowerFrequency).height});
+        Crop(Desktop().ScreenshotWhen("set-before", fields,
+                                      [&](const Surface& screen) {
+                                          return ShowsEdit(screen, run.Area(kLowerFrequency)) &&
+                                                 ShowsEdit(screen, run.Area(kUpperFrequency));
+                                      }),
+             fields);
 
     run.TypeInto(kLowerFrequency, "20000");
     run.TypeInto(kUpperFrequency, "16000");
     std::size_t beforeSet = run.SoundLength();
     run.ClickControl(kSet);
-    std::this_thread::sleep_for(500ms);
     // The fields read 16000 and 20000 again, as at launch.
     Surface fieldsAfterSet =
-        Crop(Desktop().Screenshot("set-after"),
-             ScreenRect{run.Area(kLowerFrequency).x, run.Area(kLowerFrequency).y,
-                        run.Area(kUpperFrequency).x + run.Area(kUpperFrequency).width -
-                            run.Area(kLowerFrequency).x,
-                        run.Area(kLowerFrequency).height});
+        Crop(Desktop().ScreenshotWhen("set-after", fields,
+                                      [&](const Surface& screen) {
+                                          return SamePixels(Crop(screen, fields), fieldsAtLaunch);
+                                      }),
+             fields);
     EXPECT_TRUE(SamePixels(fieldsAfterSet, fieldsAtLaunch));
     EXPECT_EQ(run.Setting("Frequency1"), "16000");
     EXPECT_EQ(run.Setting("Frequency2"), "20000");
@@ -312,8 +369,7 @@ TEST_F(KestruneEndToEnd, HideAndTray) {
     std::optional<ScreenRect> icon = Desktop().TrayIcon();
     ASSERT_TRUE(icon) << "no icon in the tray";
 
-    // The close button sits at the right end of the caption.
-    Desktop().Click(window->x + window->width - 3 - 14, window->y + 3 + 13);
+    run.ClickCloseButton();
     ASSERT_TRUE(Desktop().WaitWindowGone(kMainCaption));
     std::size_t hiddenAt = run.SoundLength();
     ASSERT_TRUE(run.WaitSound(run.Sound().MillisecondsOf(hiddenAt) + 1200));
@@ -322,21 +378,40 @@ TEST_F(KestruneEndToEnd, HideAndTray) {
         << "the sweep stopped when the window was hidden";
 
     Desktop().Click(icon->x + icon->width / 2, icon->y + icon->height / 2, 1, 2);
-    EXPECT_TRUE(Desktop().FindWindow(kMainCaption, 5s)) << "double-click did not bring it back";
+    EXPECT_TRUE(Desktop().FindWindow(kMainCaption)) << "double-click did not bring it back";
 
-    Desktop().Click(window->x + window->width - 3 - 14, window->y + 3 + 13);
+    run.ClickCloseButton();
     ASSERT_TRUE(Desktop().WaitWindowGone(kMainCaption));
 
-    // The popup marks Start while the sweep is wanted; after Stop, the item below it.
-    auto openPopup = [&](const std::string& shot) {
-        Surface before = Desktop().Screenshot("");
-        Desktop().Click(icon->x + icon->width / 2, icon->y + icon->height / 2, 3);
-        std::this_thread::sleep_for(700ms);
-        Surface after = Desktop().Screenshot(shot);
-        std::optional<ScreenRect> popup = ChangedArea(before, after);
-        return std::make_pair(popup, popup ? CheckMarkRows(after, *popup) : std::make_pair(-1, -1));
+    // The popup marks Start while the sweep is wanted; after Stop, the item below it. It is
+    // where the screen differs from the desktop with the window hidden and nothing over it.
+    ASSERT_TRUE(Desktop().WaitNoTip());
+    Surface trayAlone = Desktop().ScreenshotWhen("tray-alone", kWholeScreen);
+    struct ShownPopup {
+        unsigned long window = 0;
+        std::optional<ScreenRect> area;
+        std::pair<int, int> mark{-1, -1};
     };
-    auto [sweepingPopup, startMark] = openPopup("tray-popup");
+    auto openPopup = [&](const std::string& shot) {
+        ShownPopup shown;
+        std::optional<ShownWindow> menu = run.OpenTrayMenu(*icon);
+        if (!menu) {
+            return shown;
+        }
+        shown.window = menu->window;
+        Surface after = Desktop().ScreenshotWhen(shot, menu->place, [&](const Surface& screen) {
+            std::optional<ScreenRect> changed = ChangedArea(trayAlone, screen);
+            return changed && CheckMarkRows(screen, *changed).first >= 0;
+        });
+        shown.area = ChangedArea(trayAlone, after);
+        if (shown.area) {
+            shown.mark = CheckMarkRows(after, *shown.area);
+        }
+        return shown;
+    };
+    ShownPopup sweeping = openPopup("tray-popup");
+    const std::optional<ScreenRect>& sweepingPopup = sweeping.area;
+    const std::pair<int, int>& startMark = sweeping.mark;
     ASSERT_TRUE(sweepingPopup) << "no popup opened";
     // It opens where the pointer is, over the tray, not where the pointer last crossed a
     // window of the program.
@@ -345,15 +420,18 @@ TEST_F(KestruneEndToEnd, HideAndTray) {
     EXPECT_GE(startMark.first, 0) << "no check mark";
     EXPECT_LT(startMark.second - startMark.first, 16);
     Desktop().Key("t"); // S&top
-    std::this_thread::sleep_for(500ms);
-    auto [silentPopup, stopMark] = openPopup("tray-popup-stopped");
+    // The menu goes once Stop is chosen; the next right click reaches the program after it.
+    ASSERT_TRUE(Desktop().WaitUnmapped(sweeping.window));
+    ShownPopup silent = openPopup("tray-popup-stopped");
+    const std::optional<ScreenRect>& silentPopup = silent.area;
+    const std::pair<int, int>& stopMark = silent.mark;
     ASSERT_TRUE(silentPopup);
     EXPECT_LT(stopMark.second - stopMark.first, 16);
     EXPECT_GT(stopMark.first - startMark.first, 10) << "the mark did not move to Stop";
     EXPECT_LT(stopMark.first - startMark.first, 32);
     // "&Open" is the popup's first item.
     Desktop().Key("o");
-    EXPECT_TRUE(Desktop().FindWindow(kMainCaption, 5s)) << "Open did not bring it back";
+    EXPECT_TRUE(Desktop().FindWindow(kMainCaption)) << "Open did not bring it back";
 
     Desktop().Key("Escape");
     EXPECT_EQ(run.WaitExit(), 0);
@@ -364,37 +442,41 @@ TEST_F(KestruneEndToEnd, HideAndTray) {
 TEST_F(KestruneEndToEnd, SecondLaunchBringsTheFirstBack) {
     KestruneRun run;
     ASSERT_TRUE(run.Start("second-launch-first"));
-    std::optional<ScreenRect> window = run.WindowRect();
-    ASSERT_TRUE(window);
-    Desktop().Click(window->x + window->width - 3 - 14, window->y + 3 + 13);
+    run.ClickCloseButton();
     ASSERT_TRUE(Desktop().WaitWindowGone(kMainCaption));
 
     EXPECT_EQ(run.StartSecondCopy("second-launch-second"), 0);
-    EXPECT_TRUE(Desktop().FindWindow(kMainCaption, 5s));
+    EXPECT_TRUE(Desktop().FindWindow(kMainCaption));
     EXPECT_TRUE(run.IsVisible());
 
-    // Help, About.
+    // Help, About; the keys go to the window once the window manager has made it the front
+    // one, and About's key to the Help menu once that is open.
+    Desktop().WaitActive(run.Window());
     Desktop().Key("alt+h");
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(run.PopupMenu()) << "no Help menu";
     Desktop().Key("a");
-    unsigned long about = Desktop().FindWindow("About Veltrane", 5s);
+    unsigned long about = Desktop().FindWindow("About Veltrane");
     ASSERT_NE(about, 0u);
-    std::this_thread::sleep_for(300ms);
-    Desktop().Screenshot("about-box");
+    Desktop().WaitActive(about);
+    if (std::optional<ScreenRect> aboutRect = Desktop().Geometry(about)) {
+        Desktop().ScreenshotWhen("about-box", *aboutRect);
+    }
     // Another program's window takes the front; the second copy gives it back to the About box.
     pid_t other = Desktop().Spawn({"xmessage", "another program"}, {}, "second-launch-xmessage");
-    unsigned long otherWindow = Desktop().FindWindow("xmessage", 5s);
+    unsigned long otherWindow = Desktop().FindWindow("xmessage");
     ASSERT_NE(otherWindow, 0u);
-    std::this_thread::sleep_for(500ms);
+    Desktop().WaitActive(otherWindow);
     ASSERT_NE(Desktop().ActiveWindow(), about);
     EXPECT_EQ(run.StartSecondCopy("second-launch-third"), 0);
-    std::this_thread::sleep_for(500ms);
+    Desktop().WaitActive(about);
     EXPECT_EQ(Desktop().ActiveWindow(), about);
     EXPECT_TRUE(run.IsVisible());
     Desktop().Signal(other, SIGTERM);
-    Desktop().WaitExit(other, 5s);
+    Desktop().WaitExit(other, 20s);
+    // OK closes the box; Escape goes to the window once it is the front one again.
     Desktop().Key("Return");
-    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(Desktop().WaitWindowGone("About Veltrane"));
+    Desktop().WaitActive(run.Window());
     Desktop().Key("Escape");
     EXPECT_EQ(run.WaitExit(), 0);
 }
@@ -414,21 +496,20 @@ TEST_P(KestruneWayOut, EndsInOrder) {
     case WayOut::TrayExit: {
         std::optional<ScreenRect> icon = Desktop().TrayIcon();
         ASSERT_TRUE(icon);
-        Desktop().Click(icon->x + icon->width / 2, icon->y + icon->height / 2, 3);
-        std::this_thread::sleep_for(700ms);
+        ASSERT_TRUE(run.OpenTrayMenu(*icon)) << "no popup opened";
         Desktop().Key("x");
         EXPECT_GT(MessageBoxIconPixels("Exit", "message-exit-question", kQuestionOutline), 10);
         // No is the default button.
         Desktop().Key("Return");
         ASSERT_TRUE(Desktop().WaitWindowGone("Exit"));
-        std::this_thread::sleep_for(500ms);
+        // No changed nothing. The popup opening again is the program answering after it
+        // handled No: had No ended it, it would have done so by then.
+        ASSERT_TRUE(run.OpenTrayMenu(*icon)) << "no popup opened after No";
         EXPECT_FALSE(run.WaitExit(0ms));
         EXPECT_TRUE(run.IsVisible());
         EXPECT_TRUE(Desktop().TrayIcon(0ms));
-        Desktop().Click(icon->x + icon->width / 2, icon->y + icon->height / 2, 3);
-        std::this_thread::sleep_for(700ms);
         Desktop().Key("x");
-        ASSERT_TRUE(Desktop().FindWindow("Exit", 5s));
+        ASSERT_TRUE(Desktop().FindWindow("Exit"));
         Desktop().Key("y");
         break;
     }

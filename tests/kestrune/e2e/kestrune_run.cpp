@@ -5,7 +5,6 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <thread>
 
 namespace {
 
@@ -82,16 +81,15 @@ bool KestruneRun::Start(const std::string& logName) {
     if (m_pid <= 0) {
         return false;
     }
-    m_window = desktop.FindWindow(kMainCaption, 15s);
+    m_window = desktop.FindWindow(kMainCaption, 30s);
     m_client.reset();
-    if (!m_window) {
+    if (!m_window || !CTestDesktop::WaitUntil([&] { return ClientRect().has_value(); }, 30s)) {
         return false;
     }
-    // The first paint and the tray icon's docking.
-    for (int i = 0; i < 50 && !ClientRect(); ++i) {
-        std::this_thread::sleep_for(100ms);
-    }
-    return ClientRect().has_value();
+    // The first paint: the client area's gradient shows, and the window, controls and all,
+    // reads the same twice running.
+    std::optional<ScreenRect> window = WindowRect();
+    return window && desktop.ScreenshotWhen("", *window).Width() > 0;
 }
 
 std::optional<int> KestruneRun::StartSecondCopy(const std::string& logName) {
@@ -101,7 +99,7 @@ std::optional<int> KestruneRun::StartSecondCopy(const std::string& logName) {
     if (pid <= 0) {
         return std::nullopt;
     }
-    return desktop.WaitExit(pid, 15s);
+    return desktop.WaitExit(pid, 30s);
 }
 
 std::optional<int> KestruneRun::WaitExit(std::chrono::milliseconds timeout) {
@@ -131,7 +129,7 @@ std::optional<ScreenRect> KestruneRun::ClientRect() const {
     if (!window) {
         return std::nullopt;
     }
-    Surface screen = KestruneDesktop::Shared().Screenshot("");
+    Surface screen = KestruneDesktop::Shared().Capture();
     // The client area's first row is the gradient's top colour from its left edge on; the
     // banner begins 31 pixels in.
     for (int y = window->y; y < window->y + window->height / 2; ++y) {
@@ -174,27 +172,44 @@ void KestruneRun::ClickControl(const DialogRect& control) const {
     KestruneDesktop::Shared().Click(x, y);
 }
 
+std::optional<ShownWindow> KestruneRun::PopupMenu() const {
+    return KestruneDesktop::Shared().PopupMenu(m_pid);
+}
+
+std::optional<ShownWindow> KestruneRun::OpenTrayMenu(const ScreenRect& icon) const {
+    return KestruneDesktop::Shared().OpenTrayMenu(icon, m_pid);
+}
+
+void KestruneRun::ClickCloseButton() const {
+    std::optional<ScreenRect> window = WindowRect();
+    if (window) {
+        auto [x, y] = CaptionCloseButton(*window);
+        KestruneDesktop::Shared().Click(x, y);
+    }
+}
+
+// The server hands the click and the keys to the program in order, and the program takes
+// each in turn, so whatever the test does next reaches it after the typing. The wait for a
+// change is for the screen: a picture taken from now on cannot be one from before the typing.
 void KestruneRun::TypeInto(const DialogRect& edit, const std::string& text) const {
-    ClickControl(edit);
-    std::this_thread::sleep_for(100ms);
     KestruneDesktop& desktop = KestruneDesktop::Shared();
+    ScreenRect area = Area(edit);
+    Surface before = Crop(desktop.Capture(), area);
+    ClickControl(edit);
     desktop.Key("End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace");
     desktop.Type(text);
-    std::this_thread::sleep_for(100ms);
+    desktop.ScreenshotWhen(
+        "", area, [&](const Surface& screen) { return !SamePixels(Crop(screen, area), before); });
 }
 
 bool KestruneRun::WaitSound(double milliseconds, std::chrono::milliseconds timeout) const {
-    auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (true) {
-        WavTones wav = Sound();
-        if (wav.sampleRate > 0 && wav.MillisecondsOf(wav.samples.size()) >= milliseconds) {
-            return true;
-        }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(50ms);
-    }
+    return CTestDesktop::WaitUntil(
+        [&] {
+            WavTones::Length length = WavTones::LengthOf(m_wav.string());
+            return length.sampleRate > 0 &&
+                   length.samples * 1000.0 / length.sampleRate >= milliseconds;
+        },
+        timeout);
 }
 
 std::optional<std::string> KestruneRun::Setting(const char* valueName) const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <complex>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -16,6 +17,14 @@ std::uint32_t LittleEndian(const std::vector<unsigned char>& bytes, std::size_t 
     return value;
 }
 
+// The header a recording begins with: RIFF, then the data chunk 36 bytes in.
+constexpr std::size_t kHeaderSize = 44;
+
+bool HasHeader(const std::vector<unsigned char>& bytes) {
+    return bytes.size() >= kHeaderSize && LittleEndian(bytes, 0, 4) == 0x46464952 &&
+           LittleEndian(bytes, 36, 4) == 0x61746164;
+}
+
 // Quieter than this is silence: the renderer's level is a quarter of full scale, and its
 // ramps reach this within their first samples.
 constexpr int kSilence = 64;
@@ -27,17 +36,29 @@ WavTones WavTones::Read(const std::string& path) {
     std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in),
                                      std::istreambuf_iterator<char>()};
     WavTones wav;
-    if (bytes.size() < 44 || LittleEndian(bytes, 0, 4) != 0x46464952 ||
-        LittleEndian(bytes, 36, 4) != 0x61746164) {
+    if (!HasHeader(bytes)) {
         return wav;
     }
     wav.sampleRate = LittleEndian(bytes, 24, 4);
-    std::size_t count = (bytes.size() - 44) / 2;
+    std::size_t count = (bytes.size() - kHeaderSize) / 2;
     wav.samples.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
-        wav.samples[i] = static_cast<std::int16_t>(LittleEndian(bytes, 44 + 2 * i, 2));
+        wav.samples[i] = static_cast<std::int16_t>(LittleEndian(bytes, kHeaderSize + 2 * i, 2));
     }
     return wav;
+}
+
+WavTones::Length WavTones::LengthOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> bytes(kHeaderSize);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(kHeaderSize));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    std::error_code error;
+    std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!HasHeader(bytes) || error || size < kHeaderSize) {
+        return {};
+    }
+    return Length{LittleEndian(bytes, 24, 4), static_cast<std::size_t>((size - kHeaderSize) / 2)};
 }
 
 double WavTones::ShareAt(double frequency, std::size_t begin, std::size_t length) const {

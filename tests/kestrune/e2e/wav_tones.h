@@ -18,6 +18,13 @@ struct WavTones {
 
     // The file as far as it has been written; an empty recording when it has no header yet.
     static WavTones Read(const std::string& path);
+    // The sample rate and how many samples the file holds now, from its header and size
+    // alone (cheap enough to ask again and again while waiting); zeros without a header.
+    struct Length {
+        unsigned sampleRate = 0;
+        std::size_t samples = 0;
+    };
+    static Length LengthOf(const std::string& path);
 
     std::size_t SamplesIn(double milliseconds) const {
         return static_cast<std::size_t>(milliseconds * sampleRate / 1000.0 + 0.5);

@@ -12,24 +12,17 @@
 #include <gtest/gtest.h>
 #include <regex>
 #include <sstream>
-#include <thread>
 
 namespace {
 
 using namespace std::chrono_literals;
 
+constexpr int kScreenHeight = TestDesktopOptions{}.height;
 constexpr const char* kAboutCaption = "Veltrane - Korvath, 한글화 하늘바람 hb@vt.example";
 
 std::filesystem::path Program() {
     return std::filesystem::path(VELTRANE_BIN_DIR) / "tarvello";
 }
-
-struct Place {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
 
 // The desktop every case of this program shares, made on first use.
 CTestDesktop& Desktop() {
@@ -48,10 +41,10 @@ bool DesktopReady() {
 }
 
 // A window's place on the screen, as xdotool reports it.
-std::optional<Place> PlaceOf(unsigned long window) {
+std::optional<ScreenRect> PlaceOf(unsigned long window) {
     std::string shape =
         Desktop().Run({"xdotool", "getwindowgeometry", "--shell", std::to_string(window)});
-    Place place;
+    ScreenRect place;
     int found = 0;
     std::istringstream lines(shape);
     std::string line;
@@ -70,7 +63,7 @@ std::optional<Place> PlaceOf(unsigned long window) {
         }
         ++found;
     }
-    return found == 4 ? std::optional<Place>(place) : std::nullopt;
+    return found == 4 ? std::optional<ScreenRect>(place) : std::nullopt;
 }
 
 std::string NameOf(unsigned long window) {
@@ -82,7 +75,7 @@ std::string NameOf(unsigned long window) {
 }
 
 // A tray icon is a small window; nothing else of the program is that small.
-bool IsIconSized(const Place& place) {
+bool IsIconSized(const ScreenRect& place) {
     return place.width <= 64 && place.height <= 64;
 }
 
@@ -94,8 +87,8 @@ bool IsViewable(unsigned long window) {
 // The icons docked in the tray: small viewable windows inside tint2's panel (the only program
 // of a case is the only one with an icon there). Each line of xwininfo's tree reads
 // "0x... name: (class)  WxH+x+y  +X+Y".
-std::vector<Place> TrayIcons() {
-    std::vector<Place> icons;
+std::vector<ScreenRect> TrayIcons() {
+    std::vector<ScreenRect> icons;
     for (unsigned long panel : Desktop().FindWindows(WindowSearch::Class, "tint2", true)) {
         std::istringstream tree(Desktop().Run({"xwininfo", "-tree", "-id", std::to_string(panel)}));
         static const std::regex kLine(
@@ -106,10 +99,10 @@ std::vector<Place> TrayIcons() {
             if (!std::regex_match(line, match, kLine)) {
                 continue;
             }
-            Place place{std::stoi(match[4]), std::stoi(match[5]), std::stoi(match[2]),
-                        std::stoi(match[3])};
+            ScreenRect place{std::stoi(match[4]), std::stoi(match[5]), std::stoi(match[2]),
+                             std::stoi(match[3])};
             // The tray's own holder and the program's window inside it are one icon.
-            bool known = std::any_of(icons.begin(), icons.end(), [&](const Place& icon) {
+            bool known = std::any_of(icons.begin(), icons.end(), [&](const ScreenRect& icon) {
                 return icon.x == place.x && icon.y == place.y;
             });
             if (!known && place.width >= 8 && place.height >= 8 && IsIconSized(place) &&
@@ -131,7 +124,7 @@ public:
         for (CTestProcess* process : m_processes) {
             process->Kill(SIGTERM);
         }
-        CTestDesktop::WaitUntil([] { return TrayIcons().empty(); }, 10s);
+        CTestDesktop::WaitUntil([] { return TrayIcons().empty(); });
     }
     TarvelloRun(const TarvelloRun&) = delete;
     TarvelloRun& operator=(const TarvelloRun&) = delete;
@@ -146,7 +139,7 @@ public:
     // Starts the program and waits for its icon to dock.
     bool Start() {
         m_process = Spawn({Program().string()});
-        return m_process && CTestDesktop::WaitUntil([&] { return Icon().has_value(); }, 15s);
+        return m_process && CTestDesktop::WaitUntil([&] { return Icon().has_value(); }, 30s);
     }
     CTestProcess& Process() { return *m_process; }
     const std::string& ConfigHome() const { return m_config; }
@@ -155,15 +148,15 @@ public:
     std::vector<unsigned long> Shown() const {
         return Desktop().FindWindows(WindowSearch::Pid, std::to_string(m_process->Pid()), true);
     }
-    std::optional<Place> Icon() const {
-        std::vector<Place> icons = TrayIcons();
-        return icons.size() == 1 ? std::optional<Place>(icons[0]) : std::nullopt;
+    std::optional<ScreenRect> Icon() const {
+        std::vector<ScreenRect> icons = TrayIcons();
+        return icons.size() == 1 ? std::optional<ScreenRect>(icons[0]) : std::nullopt;
     }
     // The program's windows on the screen other than its icon, by name.
     std::vector<std::string> ShownNames() const {
         std::vector<std::string> names;
         for (unsigned long window : Shown()) {
-            std::optional<Place> place = PlaceOf(window);
+            std::optional<ScreenRect> place = PlaceOf(window);
             if (place && !IsIconSized(*place)) {
                 names.push_back(NameOf(window));
             }
@@ -172,30 +165,39 @@ public:
     }
     unsigned long WaitAbout() const {
         unsigned long about = 0;
-        CTestDesktop::WaitUntil(
-            [&] {
-                for (unsigned long window : Shown()) {
-                    if (NameOf(window) == kAboutCaption) {
-                        about = window;
-                    }
+        CTestDesktop::WaitUntil([&] {
+            for (unsigned long window : Shown()) {
+                if (NameOf(window) == kAboutCaption) {
+                    about = window;
                 }
-                return about != 0;
-            },
-            10s);
+            }
+            return about != 0;
+        });
         return about;
     }
     bool WaitAboutGone() const {
-        return CTestDesktop::WaitUntil(
-            [&] {
-                std::vector<std::string> names = ShownNames();
-                return std::find(names.begin(), names.end(), kAboutCaption) == names.end();
-            },
-            10s);
+        return CTestDesktop::WaitUntil([&] {
+            std::vector<std::string> names = ShownNames();
+            return std::find(names.begin(), names.end(), kAboutCaption) == names.end();
+        });
     }
     void PressIcon(unsigned button, int count = 1) const {
-        std::optional<Place> icon = Icon();
+        std::optional<ScreenRect> icon = Icon();
         ASSERT_TRUE(icon.has_value());
         Desktop().Click(icon->x + icon->width / 2, icon->y + icon->height / 2, button, count);
+    }
+    // A round trip through the program's message loop: the pointer comes onto its icon from
+    // elsewhere and rests there until the program shows the icon's tip (its only window that
+    // no window manager handles). The program takes its input in order, so by then it has
+    // handled everything sent to it before, and asked for any window that made it show.
+    bool AnswersPointer() const {
+        std::optional<ScreenRect> icon = Icon();
+        if (!icon || !Desktop().MouseMove(0, kScreenHeight - 1) ||
+            !CTestDesktop::WaitUntil([] { return Desktop().UnmanagedWindows().empty(); }) ||
+            !Desktop().MouseMove(icon->x + icon->width / 2, icon->y + icon->height / 2)) {
+            return false;
+        }
+        return CTestDesktop::WaitUntil([] { return !Desktop().UnmanagedWindows().empty(); });
     }
 
 private:
@@ -232,17 +234,29 @@ protected:
 };
 
 TEST_F(TarvelloE2eTest, IconDocksAndTheProgramShowsNoWindowOfItsOwn) {
-    std::this_thread::sleep_for(500ms); // a window mapped late would be there by now
+    // A window shown at start-up would be asked for before the program answers the pointer,
+    // and the window manager takes it in before it answers the question after that.
+    ASSERT_TRUE(m_run.AnswersPointer()) << "no tip on the icon";
+    ASSERT_TRUE(Desktop().WindowManagerCaughtUp());
     EXPECT_TRUE(m_run.ShownNames().empty());
     EXPECT_TRUE(m_run.Process().Running());
 }
 
 TEST_F(TarvelloE2eTest, ButtonDownsOpenTheAboutBoxAndOkOrEscapeCloseIt) {
-    // Left button: the box, the only window of the program on the screen.
+    // Left button: the box, the only window of the program on the screen. It is drawn once
+    // its place no longer shows what was there before it and reads the same twice running;
+    // the window manager has taken in any other window asked for before that.
+    std::optional<Surface> before = Desktop().Capture();
+    ASSERT_TRUE(before);
     unsigned long about = OpenAbout(1);
     ASSERT_NE(about, 0u);
-    std::this_thread::sleep_for(300ms); // drawn
-    Desktop().Screenshot("tarvello/about_box");
+    std::optional<ScreenRect> place = PlaceOf(about);
+    ASSERT_TRUE(place);
+    std::optional<Surface> drawn = Desktop().CaptureWhen(
+        *place, [&](const Surface& screen) { return !SameArea(*before, screen, *place); });
+    ASSERT_TRUE(drawn);
+    CTestDesktop::SaveArtifact(*drawn, "tarvello/about_box");
+    ASSERT_TRUE(Desktop().WindowManagerCaughtUp());
     EXPECT_TRUE(NothingButTheAboutBox());
     Desktop().Key("Escape");
     EXPECT_TRUE(m_run.WaitAboutGone());
@@ -255,7 +269,10 @@ TEST_F(TarvelloE2eTest, ButtonDownsOpenTheAboutBoxAndOkOrEscapeCloseIt) {
     // A double-click opens one box.
     m_run.PressIcon(1, 2);
     ASSERT_NE(m_run.WaitAbout(), 0u);
-    std::this_thread::sleep_for(700ms);
+    // A second box would be asked for while the clicks are handled, before the program
+    // answers the pointer after them.
+    ASSERT_TRUE(m_run.AnswersPointer()) << "no tip on the icon";
+    ASSERT_TRUE(Desktop().WindowManagerCaughtUp());
     std::vector<std::string> names = m_run.ShownNames();
     EXPECT_EQ(std::count(names.begin(), names.end(), kAboutCaption), 1);
     Desktop().Key("Escape");
@@ -285,7 +302,10 @@ TEST_F(TarvelloE2eTest, AutostartPressedTwiceLeavesOneEntryWhoseExecStartsThePro
     Desktop().Key("Tab");
     Desktop().Key("space");
     Desktop().Key("space");
-    std::this_thread::sleep_for(500ms);
+    // Both presses are handled, and anything they had to say asked for, before the program
+    // answers the pointer after them.
+    ASSERT_TRUE(m_run.AnswersPointer()) << "no tip on the icon";
+    ASSERT_TRUE(Desktop().WindowManagerCaughtUp());
     std::vector<std::string> names = m_run.ShownNames();
     EXPECT_EQ(names, std::vector<std::string>{kAboutCaption}); // the box stays, nothing said
     Desktop().Key("Escape");
@@ -307,7 +327,7 @@ TEST_F(TarvelloE2eTest, AutostartPressedTwiceLeavesOneEntryWhoseExecStartsThePro
     // first one's. (How it ends is the SIGTERM cases' business.)
     CTestProcess* started = m_run.Spawn(argv);
     ASSERT_NE(started, nullptr);
-    EXPECT_TRUE(CTestDesktop::WaitUntil([] { return TrayIcons().size() == 2; }, 15s));
+    EXPECT_TRUE(CTestDesktop::WaitUntil([] { return TrayIcons().size() == 2; }, 30s));
     EXPECT_TRUE(started->Running());
 }
 
@@ -315,21 +335,21 @@ TEST_F(TarvelloE2eTest, ExitEndsTheProcessWithStatusZero) {
     ASSERT_NE(OpenAbout(), 0u);
     Desktop().Key("Tab"); // from OK to Exit
     Desktop().Key("space");
-    EXPECT_EQ(m_run.Process().WaitForExit(15s), 0);
+    EXPECT_EQ(m_run.Process().WaitForExit(30s), 0);
 }
 
 TEST_F(TarvelloE2eTest, SigtermEndsItInOrderAndTheIconGoes) {
     pid_t pid = m_run.Process().Pid();
     kill(pid, SIGTERM);
-    EXPECT_EQ(m_run.Process().WaitForExit(15s), 0); // it ended itself: not 128 + SIGTERM
-    EXPECT_TRUE(CTestDesktop::WaitUntil([] { return TrayIcons().empty(); }, 10s));
+    EXPECT_EQ(m_run.Process().WaitForExit(30s), 0); // it ended itself: not 128 + SIGTERM
+    EXPECT_TRUE(CTestDesktop::WaitUntil([] { return TrayIcons().empty(); }));
 }
 
 TEST_F(TarvelloE2eTest, SigtermWithTheAboutBoxOpenEndsItInOrder) {
     ASSERT_NE(OpenAbout(), 0u);
     kill(m_run.Process().Pid(), SIGTERM);
-    EXPECT_EQ(m_run.Process().WaitForExit(15s), 0);
-    EXPECT_TRUE(CTestDesktop::WaitUntil([] { return TrayIcons().empty(); }, 10s));
+    EXPECT_EQ(m_run.Process().WaitForExit(30s), 0);
+    EXPECT_TRUE(CTestDesktop::WaitUntil([] { return TrayIcons().empty(); }));
 }
 
 } // namespace
