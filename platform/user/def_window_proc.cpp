@@ -6,6 +6,7 @@
 #include "platform/user/nonclient.h"
 #include "platform/user/position_api.h"
 #include "platform/user/system_api.h"
+#include "platform/user/ui_thread_state.h"
 #include "platform/user/window_api.h"
 #include "platform/user/window_geometry.h"
 #include "platform/user/window_icon.h"
@@ -102,24 +103,33 @@ LRESULT OnSysCommand(HWND handle, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-// An Alt pressed and released with no other key between opens the menu bar, like F10.
-thread_local bool t_loneAlt = false;
-
 LRESULT OnSysKeyDown(HWND handle, WPARAM wParam, LPARAM lParam) {
     bool alt = (lParam & (1 << 29)) != 0;
     HWND root = GetAncestor(handle, GA_ROOT);
     bool repeat = (lParam & (1L << 30)) != 0;
+    // An Alt pressed and released with no other key between opens the menu bar, like F10.
+    bool& loneAlt = CurrentThreadState().loneAlt;
     if (wParam == VK_MENU) {
-        t_loneAlt = t_loneAlt || !repeat;
+        loneAlt = loneAlt || !repeat;
         return 0;
     }
-    t_loneAlt = false;
+    loneAlt = false;
     if (wParam == VK_F10) {
         PostMessageA(root ? root : handle, WM_SYSCOMMAND, SC_KEYMENU, 0);
     } else if (alt && wParam == VK_F4) {
         PostMessageA(root ? root : handle, WM_SYSCOMMAND, SC_CLOSE, 0);
     } else if (alt && wParam == VK_SPACE) {
         PostMessageA(root ? root : handle, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+    }
+    return 0;
+}
+
+LRESULT OnSysKeyUp(HWND handle, WPARAM wParam) {
+    bool& loneAlt = CurrentThreadState().loneAlt;
+    if (wParam == VK_MENU && loneAlt) {
+        loneAlt = false;
+        HWND root = GetAncestor(handle, GA_ROOT);
+        PostMessageA(root ? root : handle, WM_SYSCOMMAND, SC_KEYMENU, 0);
     }
     return 0;
 }
@@ -244,12 +254,7 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) 
         }
         return 0;
     case WM_SYSKEYUP:
-        if (wParam == VK_MENU && t_loneAlt) {
-            t_loneAlt = false;
-            HWND root = GetAncestor(handle, GA_ROOT);
-            PostMessageA(root ? root : handle, WM_SYSCOMMAND, SC_KEYMENU, 0);
-        }
-        return 0;
+        return OnSysKeyUp(handle, wParam);
     case WM_SYSCHAR:
         // Alt+Space has already asked for the system menu at its key press.
         if (wParam != ' ' && (lParam & (1 << 29))) {
