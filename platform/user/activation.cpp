@@ -25,6 +25,7 @@ bool CanActivate(const Window& window) {
 
 void RememberActivePopup(HWND popup) {
     for (auto window = FindWindowObject(popup); window; window = FindWindowObject(window->owner)) {
+        AssertOwnerThread(*window);
         window->lastActivePopup = popup;
         if (window->owner == nullptr) {
             break;
@@ -210,6 +211,9 @@ BOOL EnableWindow(HWND handle, BOOL enable) {
         return FALSE;
     }
     bool wasDisabled = (window->style & WS_DISABLED) != 0;
+    if (enable != wasDisabled) {
+        AssertOwnerThread(*window);
+    }
     if (enable && wasDisabled) {
         window->style &= ~WS_DISABLED;
         SendMessageA(handle, WM_ENABLE, TRUE, 0);

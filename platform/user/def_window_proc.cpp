@@ -18,6 +18,7 @@
 namespace {
 
 LRESULT OnNcCreate(Window& window, LPARAM lParam) {
+    AssertOwnerThread(window);
     const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
     if (create != nullptr && create->lpszName != nullptr && !IS_INTRESOURCE(create->lpszName)) {
         window.text = create->lpszName;
@@ -35,6 +36,7 @@ LRESULT OnNcCalcSize(Window& window, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT OnSetText(Window& window, LPARAM lParam) {
+    AssertOwnerThread(window);
     const char* text = reinterpret_cast<const char*>(lParam);
     window.text = text ? text : "";
     if ((window.style & WS_CAPTION) == WS_CAPTION) {
@@ -191,7 +193,7 @@ LRESULT OnNcLButtonDown(HWND handle, WPARAM hit, LPARAM lParam) {
 LRESULT OnGetMinMaxInfo(LPARAM lParam) {
     auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
     if (info != nullptr) {
-        SIZE screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        SIZE screen = ScreenSize();
         info->ptMaxSize = POINT{screen.cx, screen.cy};
         info->ptMaxPosition = POINT{0, 0};
         info->ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMIN), GetSystemMetrics(SM_CYMIN)};
@@ -205,6 +207,7 @@ LRESULT OnIcon(Window& window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_GETICON) {
         return reinterpret_cast<LRESULT>(slot);
     }
+    AssertOwnerThread(window);
     HICON previous = slot;
     slot = reinterpret_cast<HICON>(lParam);
     window.framePending = true;
@@ -227,6 +230,7 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_NCHITTEST:
         return NonClientHitTest(*window, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     case WM_NCACTIVATE:
+        AssertOwnerThread(*window);
         window->activeFrame = wParam != 0;
         window->framePending = true;
         return TRUE;
@@ -279,6 +283,7 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) 
         }
         return 0;
     case WM_SETREDRAW:
+        AssertOwnerThread(*window);
         window->redrawEnabled = wParam != 0;
         return 0;
     case WM_GETICON:

@@ -49,8 +49,9 @@ PointerState& State() {
     return state;
 }
 
-std::atomic<LONG> g_cursorX{0};
-std::atomic<LONG> g_cursorY{0};
+// One word, so a reader never sees the x of one position with the y of another.
+std::atomic<POINT> g_cursorPos{POINT{0, 0}};
+static_assert(std::atomic<POINT>::is_always_lock_free);
 std::atomic<HCURSOR> g_cursor{nullptr};
 
 void ArmHover(PointerState& state, POINT at) {
@@ -59,14 +60,13 @@ void ArmHover(PointerState& state, POINT at) {
 }
 
 POINT CursorNow() {
-    return POINT{g_cursorX.load(), g_cursorY.load()};
+    return g_cursorPos.load();
 }
 
 } // namespace
 
 void SetCursorPosition(POINT screen) {
-    g_cursorX.store(screen.x);
-    g_cursorY.store(screen.y);
+    g_cursorPos.store(screen);
 }
 
 BOOL GetCursorPos(POINT* point) {

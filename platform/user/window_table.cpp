@@ -5,6 +5,7 @@
 #include "platform/user/window_object.h"
 #include "platform/user/z_order.h"
 
+#include <cassert>
 #include <mutex>
 #include <unordered_map>
 
@@ -42,6 +43,13 @@ std::shared_ptr<Window> MakeDesktop() {
 }
 
 } // namespace
+
+#ifndef NDEBUG
+void AssertOwnerThread(const Window& window) {
+    assert((window.threadId == 0 || window.threadId == GetCurrentThreadId()) &&
+           "a window's fields change only on its own thread");
+}
+#endif
 
 std::shared_ptr<Window> FindWindowObject(HWND window) {
     if (window == nullptr) {
