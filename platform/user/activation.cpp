@@ -211,7 +211,7 @@ BOOL EnableWindow(HWND handle, BOOL enable) {
         return FALSE;
     }
     bool wasDisabled = (window->style & WS_DISABLED) != 0;
-    if (enable != wasDisabled) {
+    if ((enable != FALSE) == wasDisabled) {
         AssertOwnerThread(*window);
     }
     if (enable && wasDisabled) {
