@@ -4,18 +4,25 @@
 
 namespace {
 
-// One word, so a reader never sees the width of one screen with the height of another.
-std::atomic<SIZE> g_screen{SIZE{1024, 768}};
-static_assert(std::atomic<SIZE>::is_always_lock_free);
+// The screen's size as one word, so a reader never sees the width of one screen with the
+// height of another. Aligned to its size, so that every compiler makes its loads and stores
+// plain atomic instructions.
+struct alignas(8) ScreenWord {
+    LONG cx;
+    LONG cy;
+};
+std::atomic<ScreenWord> g_screen{ScreenWord{1024, 768}};
+static_assert(std::atomic<ScreenWord>::is_always_lock_free);
 
 } // namespace
 
 void SetScreenSize(int width, int height) {
-    g_screen.store(SIZE{width > 0 ? width : 1, height > 0 ? height : 1});
+    g_screen.store(ScreenWord{width > 0 ? width : 1, height > 0 ? height : 1});
 }
 
 SIZE ScreenSize() {
-    return g_screen.load();
+    ScreenWord now = g_screen.load();
+    return SIZE{now.cx, now.cy};
 }
 
 // The XP look's frame metrics (caption 25 + 1 pixels, three-pixel fixed frames).

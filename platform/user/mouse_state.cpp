@@ -49,9 +49,15 @@ PointerState& State() {
     return state;
 }
 
-// One word, so a reader never sees the x of one position with the y of another.
-std::atomic<POINT> g_cursorPos{POINT{0, 0}};
-static_assert(std::atomic<POINT>::is_always_lock_free);
+// The cursor position as one word, so a reader never sees the x of one position with the y of
+// another. Aligned to its size, so that every compiler makes its loads and stores plain
+// atomic instructions.
+struct alignas(8) CursorWord {
+    LONG x;
+    LONG y;
+};
+std::atomic<CursorWord> g_cursorPos{CursorWord{0, 0}};
+static_assert(std::atomic<CursorWord>::is_always_lock_free);
 std::atomic<HCURSOR> g_cursor{nullptr};
 
 void ArmHover(PointerState& state, POINT at) {
@@ -60,13 +66,14 @@ void ArmHover(PointerState& state, POINT at) {
 }
 
 POINT CursorNow() {
-    return g_cursorPos.load();
+    CursorWord now = g_cursorPos.load();
+    return POINT{now.x, now.y};
 }
 
 } // namespace
 
 void SetCursorPosition(POINT screen) {
-    g_cursorPos.store(screen);
+    g_cursorPos.store(CursorWord{screen.x, screen.y});
 }
 
 BOOL GetCursorPos(POINT* point) {
