@@ -2,6 +2,8 @@
 #include "user_test_support.h"
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <thread>
 #include <utility>
@@ -280,25 +282,33 @@ TEST_F(MessageQueue, ASendFromAnotherThreadIsInSendMessageForAllItRunsAndOnlyThe
     UnhookWindowsHookEx(g_sendHook);
 }
 
+// The window outlives its thread and no other thread may destroy it, so the case runs in a
+// process of its own and leaves nothing behind for the tests after it.
 TEST_F(MessageQueue, ASendToAWindowWhoseThreadHasEndedAnswersZeroAtOnce) {
-    std::atomic<HWND> orphan{nullptr};
-    std::thread worker([&] {
-        WNDCLASSA answering{};
-        answering.lpszClassName = "Answering";
-        answering.lpfnWndProc = [](HWND window, UINT message, WPARAM wParam,
-                                   LPARAM lParam) -> LRESULT {
-            return message == WM_USER ? 7 : DefWindowProcA(window, message, wParam, lParam);
-        };
-        RegisterClassA(&answering);
-        HWND window = CreateWindowExA(0, "Answering", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
-                                      nullptr, nullptr);
-        EXPECT_EQ(SendMessageA(window, WM_USER, 0, 0), 7);
-        orphan = window; // left behind when the thread ends
-    });
-    worker.join();
-    ASSERT_TRUE(IsWindow(orphan));
-    EXPECT_EQ(SendMessageA(orphan, WM_USER, 0, 0), 0);
-    EXPECT_FALSE(PostMessageA(orphan, WM_USER, 0, 0));
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto sendToOrphan = [] {
+        std::atomic<HWND> orphan{nullptr};
+        std::thread worker([&] {
+            WNDCLASSA answering{};
+            answering.lpszClassName = "Answering";
+            answering.lpfnWndProc = [](HWND window, UINT message, WPARAM wParam,
+                                       LPARAM lParam) -> LRESULT {
+                return message == WM_USER ? 7 : DefWindowProcA(window, message, wParam, lParam);
+            };
+            RegisterClassA(&answering);
+            HWND window = CreateWindowExA(0, "Answering", "", WS_POPUP, 0, 0, 1, 1, nullptr,
+                                          nullptr, nullptr, nullptr);
+            if (SendMessageA(window, WM_USER, 0, 0) == 7) {
+                orphan = window; // left behind when the thread ends
+            }
+        });
+        worker.join();
+        std::fprintf(stderr, "window %d, send %d, post %d\n", IsWindow(orphan) ? 1 : 0,
+                     static_cast<int>(SendMessageA(orphan, WM_USER, 0, 0)),
+                     PostMessageA(orphan, WM_USER, 0, 0) ? 1 : 0);
+        std::exit(0);
+    };
+    EXPECT_EXIT(sendToOrphan(), testing::ExitedWithCode(0), "window 1, send 0, post 0");
 }
 
 #ifndef NDEBUG
