@@ -25,6 +25,9 @@ HandleMap& Handles() {
     return map;
 }
 
+// The message the thread's innermost WindowProc call handles (GetCurrentMessage). Per-thread
+// state of the class library, kept here rather than in platform/user's UiThreadState: the
+// layer below has its own last message (GetMessageTime), and this one is the class library's.
 thread_local MSG t_currentMessage{};
 std::atomic<AfxPopupItems*> g_popupItems{nullptr};
 

@@ -267,7 +267,8 @@ int CWnd::MessageBox(LPCSTR text, LPCSTR caption, UINT type) {
 }
 
 void CWnd::CenterWindow(CWnd* alternateOwner) {
-    RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    SIZE screen = ScreenSize();
+    RECT area{0, 0, screen.cx, screen.cy};
     HWND owner = alternateOwner ? alternateOwner->m_hWnd : ::GetWindow(m_hWnd, GW_OWNER);
     if (owner && ::IsWindowVisible(owner)) {
         ::GetWindowRect(owner, &area);

@@ -4,14 +4,25 @@
 
 namespace {
 
-std::atomic<int> g_screenWidth{1024};
-std::atomic<int> g_screenHeight{768};
+// The screen's size as one word, so a reader never sees the width of one screen with the
+// height of another. Aligned to its size, so that every compiler makes its loads and stores
+// plain atomic instructions.
+struct alignas(8) ScreenWord {
+    LONG cx;
+    LONG cy;
+};
+std::atomic<ScreenWord> g_screen{ScreenWord{1024, 768}};
+static_assert(std::atomic<ScreenWord>::is_always_lock_free);
 
 } // namespace
 
 void SetScreenSize(int width, int height) {
-    g_screenWidth.store(width > 0 ? width : 1);
-    g_screenHeight.store(height > 0 ? height : 1);
+    g_screen.store(ScreenWord{width > 0 ? width : 1, height > 0 ? height : 1});
+}
+
+SIZE ScreenSize() {
+    ScreenWord now = g_screen.load();
+    return SIZE{now.cx, now.cy};
 }
 
 // The XP look's frame metrics (caption 25 + 1 pixels, three-pixel fixed frames).
@@ -20,12 +31,12 @@ int GetSystemMetrics(int index) {
     case SM_CXSCREEN:
     case SM_CXFULLSCREEN:
     case SM_CXVIRTUALSCREEN:
-        return g_screenWidth.load();
+        return g_screen.load().cx;
     case SM_CYSCREEN:
     case SM_CYVIRTUALSCREEN:
-        return g_screenHeight.load();
+        return g_screen.load().cy;
     case SM_CYFULLSCREEN:
-        return g_screenHeight.load() - 26;
+        return g_screen.load().cy - 26;
     case SM_CXVSCROLL:
     case SM_CYHSCROLL:
         return 17;

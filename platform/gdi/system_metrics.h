@@ -56,3 +56,5 @@ inline constexpr int SM_CYVIRTUALSCREEN = 79;
 int GetSystemMetrics(int index);
 // The display sets the screen's size (1024 x 768 until then).
 void SetScreenSize(int width, int height);
+// Both sides of the screen as one reading; two GetSystemMetrics calls could straddle a change.
+SIZE ScreenSize();

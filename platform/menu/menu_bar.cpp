@@ -150,6 +150,8 @@ void KeyMenu(HWND window, UINT character) {
     Deliver(window, RunMenuLoop(request), POINT{0, 0});
 }
 
+// Who sees the popups the thread tracks. Per-thread state of the menu layer, kept here rather
+// than in platform/user's UiThreadState for the reason given at t_running (menu_tracker.cpp).
 thread_local PopupInterceptor t_popupInterceptor;
 
 } // namespace

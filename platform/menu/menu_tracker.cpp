@@ -14,6 +14,9 @@
 namespace {
 
 class MenuLoop;
+// The menu loop the thread runs now, if any. The thread's other state is in platform/user's
+// UiThreadState; this stays in the menu layer, which owns the loop's type, as that layer lies
+// above platform/user and its record must not name menu types.
 thread_local MenuLoop* t_running = nullptr;
 
 bool Selectable(const MenuItem& item) {

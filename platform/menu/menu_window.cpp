@@ -157,8 +157,9 @@ void RegisterPopupClass() {
 // Keeps a `width` x `height` window whose corner was asked at `origin` on the screen: a menu
 // that does not fit to the right or below opens to the left or above instead.
 POINT Clamp(POINT origin, int avoidLeft, int width, int height) {
-    int screenWidth = GetSystemMetrics(SM_CXSCREEN);
-    int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    SIZE screen = ScreenSize();
+    int screenWidth = screen.cx;
+    int screenHeight = screen.cy;
     POINT at = origin;
     if (at.x + width > screenWidth) {
         at.x = avoidLeft - width >= 0 ? avoidLeft - width : screenWidth - width;

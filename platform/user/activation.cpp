@@ -5,7 +5,7 @@
 #include "platform/user/input_api.h"
 #include "platform/user/message_api.h"
 #include "platform/user/position_api.h"
-#include "platform/user/thread_queue.h"
+#include "platform/user/ui_thread_state.h"
 #include "platform/user/window_api.h"
 #include "platform/user/window_geometry.h"
 #include "platform/user/window_internal.h"
@@ -25,6 +25,7 @@ bool CanActivate(const Window& window) {
 
 void RememberActivePopup(HWND popup) {
     for (auto window = FindWindowObject(popup); window; window = FindWindowObject(window->owner)) {
+        AssertOwnerThread(*window);
         window->lastActivePopup = popup;
         if (window->owner == nullptr) {
             break;
@@ -39,8 +40,8 @@ WPARAM ActivateParam(WORD state, HWND window) {
 } // namespace
 
 void ActivateWindow(HWND handle, bool click) {
-    ThreadQueue& queue = CurrentQueue();
-    HWND old = queue.m_activeWindow;
+    UiThreadState& state = CurrentThreadState();
+    HWND old = state.activeWindow;
     if (handle == old) {
         if (handle != nullptr) {
             g_foreground.store(handle);
@@ -53,7 +54,7 @@ void ActivateWindow(HWND handle, bool click) {
             return;
         }
     }
-    queue.m_activeWindow = handle;
+    state.activeWindow = handle;
     if (handle != nullptr) {
         g_foreground.store(handle);
     } else {
@@ -69,7 +70,7 @@ void ActivateWindow(HWND handle, bool click) {
         SetFocusInternal(nullptr);
         return;
     }
-    if (!IsWindow(handle) || queue.m_activeWindow != handle) {
+    if (!IsWindow(handle) || state.activeWindow != handle) {
         return;
     }
     RaiseTopLevel(handle);
@@ -80,7 +81,7 @@ void ActivateWindow(HWND handle, bool click) {
 }
 
 void ActivateNextAfter(HWND leaving) {
-    if (CurrentQueue().m_activeWindow != leaving) {
+    if (CurrentThreadState().activeWindow != leaving) {
         return;
     }
     auto window = FindWindowObject(leaving);
@@ -103,31 +104,31 @@ void ActivateNextAfter(HWND leaving) {
 }
 
 void SetFocusInternal(HWND handle) {
-    ThreadQueue& queue = CurrentQueue();
-    if (queue.m_focusWindow == handle) {
+    UiThreadState& state = CurrentThreadState();
+    if (state.focusWindow == handle) {
         return;
     }
     if (handle != nullptr) {
         HWND root = GetAncestor(handle, GA_ROOT);
-        if (root != queue.m_activeWindow) {
+        if (root != state.activeWindow) {
             ActivateWindow(root, false);
         }
-        if (queue.m_focusWindow == handle || !IsWindow(handle)) {
+        if (state.focusWindow == handle || !IsWindow(handle)) {
             return;
         }
     }
-    HWND old = queue.m_focusWindow;
-    queue.m_focusWindow = handle;
+    HWND old = state.focusWindow;
+    state.focusWindow = handle;
     if (old != nullptr && IsWindow(old)) {
         SendMessageA(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(handle), 0);
     }
-    if (handle != nullptr && queue.m_focusWindow == handle && IsWindow(handle)) {
+    if (handle != nullptr && state.focusWindow == handle && IsWindow(handle)) {
         SendMessageA(handle, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
     }
 }
 
 HWND GetActiveWindow() {
-    HWND active = CurrentQueue().m_activeWindow;
+    HWND active = CurrentThreadState().activeWindow;
     return IsWindow(active) ? active : nullptr;
 }
 
@@ -188,7 +189,7 @@ HWND GetLastActivePopup(HWND handle) {
 }
 
 HWND GetFocus() {
-    HWND focus = CurrentQueue().m_focusWindow;
+    HWND focus = CurrentThreadState().focusWindow;
     return IsWindow(focus) ? focus : nullptr;
 }
 
@@ -210,6 +211,9 @@ BOOL EnableWindow(HWND handle, BOOL enable) {
         return FALSE;
     }
     bool wasDisabled = (window->style & WS_DISABLED) != 0;
+    if ((enable != FALSE) == wasDisabled) {
+        AssertOwnerThread(*window);
+    }
     if (enable && wasDisabled) {
         window->style &= ~WS_DISABLED;
         SendMessageA(handle, WM_ENABLE, TRUE, 0);

@@ -6,6 +6,7 @@
 #include "platform/user/nonclient.h"
 #include "platform/user/position_api.h"
 #include "platform/user/system_api.h"
+#include "platform/user/ui_thread_state.h"
 #include "platform/user/window_api.h"
 #include "platform/user/window_geometry.h"
 #include "platform/user/window_icon.h"
@@ -17,6 +18,7 @@
 namespace {
 
 LRESULT OnNcCreate(Window& window, LPARAM lParam) {
+    AssertOwnerThread(window);
     const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
     if (create != nullptr && create->lpszName != nullptr && !IS_INTRESOURCE(create->lpszName)) {
         window.text = create->lpszName;
@@ -34,6 +36,7 @@ LRESULT OnNcCalcSize(Window& window, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT OnSetText(Window& window, LPARAM lParam) {
+    AssertOwnerThread(window);
     const char* text = reinterpret_cast<const char*>(lParam);
     window.text = text ? text : "";
     if ((window.style & WS_CAPTION) == WS_CAPTION) {
@@ -102,24 +105,33 @@ LRESULT OnSysCommand(HWND handle, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-// An Alt pressed and released with no other key between opens the menu bar, like F10.
-thread_local bool t_loneAlt = false;
-
 LRESULT OnSysKeyDown(HWND handle, WPARAM wParam, LPARAM lParam) {
     bool alt = (lParam & (1 << 29)) != 0;
     HWND root = GetAncestor(handle, GA_ROOT);
     bool repeat = (lParam & (1L << 30)) != 0;
+    // An Alt pressed and released with no other key between opens the menu bar, like F10.
+    bool& loneAlt = CurrentThreadState().loneAlt;
     if (wParam == VK_MENU) {
-        t_loneAlt = t_loneAlt || !repeat;
+        loneAlt = loneAlt || !repeat;
         return 0;
     }
-    t_loneAlt = false;
+    loneAlt = false;
     if (wParam == VK_F10) {
         PostMessageA(root ? root : handle, WM_SYSCOMMAND, SC_KEYMENU, 0);
     } else if (alt && wParam == VK_F4) {
         PostMessageA(root ? root : handle, WM_SYSCOMMAND, SC_CLOSE, 0);
     } else if (alt && wParam == VK_SPACE) {
         PostMessageA(root ? root : handle, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+    }
+    return 0;
+}
+
+LRESULT OnSysKeyUp(HWND handle, WPARAM wParam) {
+    bool& loneAlt = CurrentThreadState().loneAlt;
+    if (wParam == VK_MENU && loneAlt) {
+        loneAlt = false;
+        HWND root = GetAncestor(handle, GA_ROOT);
+        PostMessageA(root ? root : handle, WM_SYSCOMMAND, SC_KEYMENU, 0);
     }
     return 0;
 }
@@ -181,7 +193,7 @@ LRESULT OnNcLButtonDown(HWND handle, WPARAM hit, LPARAM lParam) {
 LRESULT OnGetMinMaxInfo(LPARAM lParam) {
     auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
     if (info != nullptr) {
-        SIZE screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        SIZE screen = ScreenSize();
         info->ptMaxSize = POINT{screen.cx, screen.cy};
         info->ptMaxPosition = POINT{0, 0};
         info->ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMIN), GetSystemMetrics(SM_CYMIN)};
@@ -195,6 +207,7 @@ LRESULT OnIcon(Window& window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_GETICON) {
         return reinterpret_cast<LRESULT>(slot);
     }
+    AssertOwnerThread(window);
     HICON previous = slot;
     slot = reinterpret_cast<HICON>(lParam);
     window.framePending = true;
@@ -217,6 +230,7 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_NCHITTEST:
         return NonClientHitTest(*window, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     case WM_NCACTIVATE:
+        AssertOwnerThread(*window);
         window->activeFrame = wParam != 0;
         window->framePending = true;
         return TRUE;
@@ -244,12 +258,7 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) 
         }
         return 0;
     case WM_SYSKEYUP:
-        if (wParam == VK_MENU && t_loneAlt) {
-            t_loneAlt = false;
-            HWND root = GetAncestor(handle, GA_ROOT);
-            PostMessageA(root ? root : handle, WM_SYSCOMMAND, SC_KEYMENU, 0);
-        }
-        return 0;
+        return OnSysKeyUp(handle, wParam);
     case WM_SYSCHAR:
         // Alt+Space has already asked for the system menu at its key press.
         if (wParam != ' ' && (lParam & (1 << 29))) {
@@ -274,6 +283,7 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) 
         }
         return 0;
     case WM_SETREDRAW:
+        AssertOwnerThread(*window);
         window->redrawEnabled = wParam != 0;
         return 0;
     case WM_GETICON:

@@ -7,12 +7,15 @@
 #include "platform/user/keyboard.h"
 #include "platform/user/message_api.h"
 #include "platform/user/position_api.h"
+#include "platform/user/thread_queue.h"
 #include "platform/user/tray_input.h"
+#include "platform/user/ui_thread_state.h"
 #include "platform/user/window_api.h"
 #include "platform/user/window_geometry.h"
 #include "platform/user/window_internal.h"
 #include "platform/user/z_order.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <deque>
 #include <mutex>
@@ -186,12 +189,12 @@ void RouteKey(const RawInputEvent& event) {
     bool down = event.kind == RawInputEvent::Kind::KeyDown;
     bool wasDown = IsKeyDown(event.virtualKey);
     SetKeyDown(event.virtualKey, down);
-    ThreadQueue& queue = CurrentQueue();
-    HWND target = queue.m_focusWindow;
+    const UiThreadState& state = CurrentThreadState();
+    HWND target = state.focusWindow;
     bool alt = IsKeyDown(VK_MENU) && !IsKeyDown(VK_CONTROL);
     bool system = alt || event.virtualKey == VK_F10 || event.virtualKey == VK_MENU;
     if (target == nullptr || !IsWindow(target)) {
-        target = queue.m_activeWindow;
+        target = state.activeWindow;
         system = true;
         if (target == nullptr || !IsWindow(target)) {
             // Nothing of ours has the keyboard, yet the key came to us: a tracked menu grabbed

@@ -5,7 +5,7 @@
 // produces hover messages as time passes.
 
 #include "platform/user/raw_input.h"
-#include "platform/user/thread_queue.h"
+#include "platform/user/steady_time.h"
 
 #include <optional>
 

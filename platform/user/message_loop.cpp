@@ -9,6 +9,10 @@
 #include "platform/user/message_api.h"
 #include "platform/user/message_dispatch.h"
 #include "platform/user/paint_internal.h"
+#include "platform/user/thread_queue.h"
+#include "platform/user/thread_wait.h"
+#include "platform/user/timers.h"
+#include "platform/user/ui_thread_state.h"
 #include "platform/user/window_api.h"
 #include "platform/user/window_classes.h"
 #include "platform/user/window_object.h"
@@ -29,33 +33,24 @@ bool InFilter(UINT message, UINT filterMin, UINT filterMax) {
     return (filterMin == 0 && filterMax == 0) || (message >= filterMin && message <= filterMax);
 }
 
-bool TakeDueTimer(ThreadQueue& queue, MSG* message, HWND filter, UINT filterMin, UINT filterMax,
-                  bool remove, SteadyTime now) {
+void ApplyInvalidationsFromOtherThreads(ThreadQueue& queue) {
+    for (const PendingInvalidate& item : queue.TakeInvalidations()) {
+        InvalidateOnOwnerThread(item.window, item.whole ? nullptr : &item.rect, item.erase);
+    }
+}
+
+bool TakeTimerMessage(MSG* message, HWND filter, UINT filterMin, UINT filterMax, bool remove,
+                      SteadyTime now) {
     if (!InFilter(WM_TIMER, filterMin, filterMax)) {
         return false;
     }
-    for (TimerEntry& timer : queue.m_timers) {
-        if (timer.due > now || (filter != nullptr && timer.window != filter)) {
-            continue;
-        }
-        *message = MakeMessage(timer.window, WM_TIMER, timer.id,
-                               reinterpret_cast<LPARAM>(timer.procedure));
-        if (remove) {
-            timer.due = now + std::chrono::milliseconds(timer.elapseMs);
-        }
-        return true;
+    const TimerEntry* timer = TakeDueTimer(filter, now, remove);
+    if (timer == nullptr) {
+        return false;
     }
-    return false;
-}
-
-std::optional<SteadyTime> NextDeadline(const ThreadQueue& queue) {
-    std::optional<SteadyTime> next;
-    for (const TimerEntry& timer : queue.m_timers) {
-        if (!next || timer.due < *next) {
-            next = timer.due;
-        }
-    }
-    return next;
+    *message =
+        MakeMessage(timer->window, WM_TIMER, timer->id, reinterpret_cast<LPARAM>(timer->procedure));
+    return true;
 }
 
 // One pass over the sources, in the order the header promises. True when a message was
@@ -63,16 +58,17 @@ std::optional<SteadyTime> NextDeadline(const ThreadQueue& queue) {
 bool FetchMessage(MSG* message, HWND filter, UINT filterMin, UINT filterMax, bool remove,
                   bool wait) {
     ThreadQueue& queue = CurrentQueue();
+    ThreadWatchList& watches = CurrentThreadState().watches;
     const bool inputThread = IsInputThread();
     for (;;) {
-        queue.RunSentMessages();
-        queue.ApplyQueuedInvalidations();
+        RunIncomingSends();
+        ApplyInvalidationsFromOtherThreads(queue);
         if (queue.TakePosted(message, filter, filterMin, filterMax, remove)) {
             return true;
         }
         // A busy loop may never wait; watched descriptors are served on every pass. What
         // their callbacks post is taken below.
-        queue.m_watches.RunReady();
+        watches.RunReady();
         if (inputThread) {
             Display().PumpEvents();
             if (RouteOneRawInput()) {
@@ -91,10 +87,10 @@ bool FetchMessage(MSG* message, HWND filter, UINT filterMin, UINT filterMax, boo
             }
         }
         SteadyTime now = std::chrono::steady_clock::now();
-        if (TakeDueTimer(queue, message, filter, filterMin, filterMax, remove, now)) {
+        if (TakeTimerMessage(message, filter, filterMin, filterMax, remove, now)) {
             return true;
         }
-        std::optional<SteadyTime> deadline = NextDeadline(queue);
+        std::optional<SteadyTime> deadline = NextTimerDue();
         if (inputThread) {
             std::optional<SteadyTime> hover;
             PostDueHover(now, &hover);
@@ -108,7 +104,7 @@ bool FetchMessage(MSG* message, HWND filter, UINT filterMin, UINT filterMax, boo
         if (!wait) {
             return false;
         }
-        queue.WaitForWork(deadline ? &*deadline : nullptr, inputThread ? Display().EventFd() : -1);
+        WaitForWork(deadline ? &*deadline : nullptr, inputThread ? Display().EventFd() : -1);
     }
 }
 
@@ -154,7 +150,7 @@ BOOL GetMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax) {
         return -1;
     }
     FetchMessage(message, window, filterMin, filterMax, true, true);
-    CurrentQueue().m_lastMessage = *message;
+    CurrentThreadState().lastMessage = *message;
     return message->message == WM_QUIT ? FALSE : TRUE;
 }
 
@@ -162,7 +158,7 @@ BOOL PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UIN
     bool found =
         FetchMessage(message, window, filterMin, filterMax, (removeFlags & PM_REMOVE) != 0, false);
     if (found) {
-        CurrentQueue().m_lastMessage = *message;
+        CurrentThreadState().lastMessage = *message;
     }
     return found ? TRUE : FALSE;
 }
@@ -208,11 +204,11 @@ LRESULT DispatchMessageA(const MSG* message) {
 }
 
 DWORD GetMessageTime() {
-    return CurrentQueue().m_lastMessage.time;
+    return CurrentThreadState().lastMessage.time;
 }
 
 DWORD GetMessagePos() {
-    const POINT& at = CurrentQueue().m_lastMessage.pt;
+    const POINT& at = CurrentThreadState().lastMessage.pt;
     return MAKELONG(static_cast<WORD>(at.x), static_cast<WORD>(at.y));
 }
 
@@ -228,50 +224,4 @@ UINT RegisterWindowMessageA(LPCSTR name) {
         ++names.next;
     }
     return entry->second;
-}
-
-UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapseMs, TIMERPROC procedure) {
-    if (window != nullptr) {
-        auto target = CheckWindow(window);
-        if (!target) {
-            return 0;
-        }
-        if (target->threadId != GetCurrentThreadId()) {
-            SetLastError(ERROR_ACCESS_DENIED);
-            return 0;
-        }
-    }
-    ThreadQueue& queue = CurrentQueue();
-    elapseMs = elapseMs < USER_TIMER_MINIMUM ? USER_TIMER_MINIMUM : elapseMs;
-    SteadyTime due = std::chrono::steady_clock::now() + std::chrono::milliseconds(elapseMs);
-    if (window == nullptr) {
-        // A timer without a window gets an id of its own, above any the program picks.
-        static thread_local UINT_PTR nextId = 0x7FFF0000;
-        id = nextId++;
-    }
-    for (TimerEntry& timer : queue.m_timers) {
-        if (timer.window == window && timer.id == id) {
-            timer = TimerEntry{window, id, elapseMs, procedure, due};
-            return window == nullptr ? id : 1;
-        }
-    }
-    queue.m_timers.push_back(TimerEntry{window, id, elapseMs, procedure, due});
-    return window == nullptr ? id : (id == 0 ? 1 : id);
-}
-
-BOOL KillTimer(HWND window, UINT_PTR id) {
-    auto& timers = CurrentQueue().m_timers;
-    for (auto it = timers.begin(); it != timers.end(); ++it) {
-        if (it->window == window && it->id == id) {
-            timers.erase(it);
-            return TRUE;
-        }
-    }
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-}
-
-void KillWindowTimers(HWND window) {
-    auto& timers = CurrentQueue().m_timers;
-    std::erase_if(timers, [window](const TimerEntry& timer) { return timer.window == window; });
 }

@@ -1,37 +1,89 @@
-#include "platform/base/error_codes.h"
-#include "platform/base/last_error.h"
+// Sending a message, and the rules of sending across threads.
+//
+//   case                                   what happens
+//   window of the calling thread           its procedure runs at once, after the thread's
+//   (or of none: the desktop)              WH_CALLWNDPROC hooks; no queue is involved
+//   window of another thread               the send is queued on that thread's queue, the
+//                                          thread is woken, and the sender waits for the answer
+//   the sender, while it waits             runs the sends other threads make to it (so a
+//                                          receiver that sends back does not deadlock) and
+//                                          serves its watched descriptors; it takes no posted
+//                                          message, input, paint or timer
+//   the receiver                           runs waiting sends, oldest first, at the start of
+//                                          every pass of GetMessageA, PeekMessageA and
+//                                          WaitMessage, before any posted message, and while it
+//                                          waits on a send of its own
+//   receiver's thread has ended            the send returns 0 at once; a send queued before the
+//                                          thread ended, and not yet run, is answered with 0
+//   window destroyed before its send runs  the send is answered with 0
+//
+// Send depth counts the sends from other threads that the thread is running now: running one
+// raises it, and a send that arrives while the thread waits on its own send inside one nests
+// (depth 2, and so on). While it is above 0, InSendMessage is TRUE and the thread's hooks are
+// told the message came from another thread (wParam 0), also for the sends the procedure
+// makes to the thread's own windows meanwhile. The hooks that run are always the receiving
+// thread's, on the receiving thread.
+
 #include "platform/base/threads.h"
 #include "platform/user/message_api.h"
 #include "platform/user/message_dispatch.h"
 #include "platform/user/thread_queue.h"
+#include "platform/user/thread_wait.h"
+#include "platform/user/ui_thread_state.h"
 #include "platform/user/window_api.h"
 #include "platform/user/window_object.h"
 
-#include <algorithm>
-#include <atomic>
-
 namespace {
 
-std::atomic<UINT_PTR> g_nextHook{0x30010};
+// Counts one send from another thread for as long as it runs.
+class IncomingSendScope {
+public:
+    explicit IncomingSendScope(UiThreadState& state) : m_state(state) { ++m_state.sendDepth; }
+    ~IncomingSendScope() { --m_state.sendDepth; }
+    IncomingSendScope(const IncomingSendScope&) = delete;
+    IncomingSendScope& operator=(const IncomingSendScope&) = delete;
 
-// The hook chain of the thread, newest first, as seen from one hook onwards.
-LRESULT CallHookAt(std::size_t index, int code, WPARAM wParam, LPARAM lParam) {
-    auto& hooks = CurrentQueue().m_hooks;
-    if (index >= hooks.size()) {
-        return 0;
+private:
+    UiThreadState& m_state;
+};
+
+// Queues the send for the receiver and waits for its answer; false when the receiver's thread
+// has ended.
+bool SendAndWait(ThreadQueue& receiver, const std::shared_ptr<SentMessage>& sent) {
+    if (!receiver.QueueSend(sent)) {
+        return false;
     }
-    return hooks[index].procedure(code, wParam, lParam);
+    ThreadQueue& own = *sent->sender;
+    for (;;) {
+        RunIncomingSends();
+        if (own.IsAnswered(*sent)) {
+            return true;
+        }
+        WaitForWork(nullptr, -1);
+    }
 }
 
 } // namespace
 
-LRESULT CallProcedureWithHooks(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+bool RunIncomingSends() {
     ThreadQueue& queue = CurrentQueue();
-    if (!queue.m_hooks.empty()) {
-        CWPSTRUCT seen{lParam, wParam, message, window};
-        WPARAM fromThisThread = queue.m_sendDepth == 0 ? 1 : 0;
-        CallHookAt(0, HC_ACTION, fromThisThread, reinterpret_cast<LPARAM>(&seen));
+    UiThreadState& state = CurrentThreadState();
+    bool ranAny = false;
+    while (std::shared_ptr<SentMessage> sent = queue.TakeSent()) {
+        LRESULT result = 0;
+        {
+            IncomingSendScope counted(state);
+            result =
+                CallProcedureWithHooks(sent->window, sent->message, sent->wParam, sent->lParam);
+        }
+        sent->sender->CompleteSend(*sent, result);
+        ranAny = true;
     }
+    return ranAny;
+}
+
+LRESULT CallProcedureWithHooks(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    RunCallWndProcHooks(window, message, wParam, lParam);
     // The procedure is read after the hooks: a hook may just have subclassed the window.
     auto target = FindWindowObject(window);
     if (!target) {
@@ -58,14 +110,14 @@ LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     sent->message = message;
     sent->wParam = wParam;
     sent->lParam = lParam;
-    if (!target->queue->SendAndWait(sent)) {
+    if (!SendAndWait(*target->queue, sent)) {
         return 0;
     }
     return sent->result; // written before `done` under the sender's lock
 }
 
 BOOL InSendMessage() {
-    return CurrentQueue().m_sendDepth > 0;
+    return CurrentThreadState().sendDepth > 0 ? TRUE : FALSE;
 }
 
 LRESULT CallWindowProcA(WNDPROC procedure, HWND window, UINT message, WPARAM wParam,
@@ -74,42 +126,4 @@ LRESULT CallWindowProcA(WNDPROC procedure, HWND window, UINT message, WPARAM wPa
         return 0;
     }
     return procedure(window, message, wParam, lParam);
-}
-
-HHOOK SetWindowsHookExA(int hookId, HOOKPROC procedure, HINSTANCE, DWORD threadId) {
-    if (hookId != WH_CALLWNDPROC || procedure == nullptr) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    if (threadId != 0 && threadId != GetCurrentThreadId()) {
-        // Hooks run on their thread; only the calling thread's own chain is reachable.
-        SetLastError(ERROR_NOT_SUPPORTED);
-        return nullptr;
-    }
-    auto handle = reinterpret_cast<HHOOK>(g_nextHook.fetch_add(4));
-    auto& hooks = CurrentQueue().m_hooks;
-    hooks.insert(hooks.begin(), HookEntry{handle, procedure});
-    return handle;
-}
-
-BOOL UnhookWindowsHookEx(HHOOK hook) {
-    auto& hooks = CurrentQueue().m_hooks;
-    auto found = std::find_if(hooks.begin(), hooks.end(),
-                              [hook](const HookEntry& entry) { return entry.handle == hook; });
-    if (found == hooks.end()) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
-    hooks.erase(found);
-    return TRUE;
-}
-
-LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam) {
-    auto& hooks = CurrentQueue().m_hooks;
-    auto found = std::find_if(hooks.begin(), hooks.end(),
-                              [hook](const HookEntry& entry) { return entry.handle == hook; });
-    if (found == hooks.end()) {
-        return 0;
-    }
-    return CallHookAt(static_cast<std::size_t>(found - hooks.begin()) + 1, code, wParam, lParam);
 }

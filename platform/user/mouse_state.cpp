@@ -48,8 +48,15 @@ PointerState& State() {
     return state;
 }
 
-std::atomic<LONG> g_cursorX{0};
-std::atomic<LONG> g_cursorY{0};
+// The cursor position as one word, so a reader never sees the x of one position with the y of
+// another. Aligned to its size, so that every compiler makes its loads and stores plain
+// atomic instructions.
+struct alignas(8) CursorWord {
+    LONG x;
+    LONG y;
+};
+std::atomic<CursorWord> g_cursorPos{CursorWord{0, 0}};
+static_assert(std::atomic<CursorWord>::is_always_lock_free);
 std::atomic<HCURSOR> g_cursor{nullptr};
 
 void ArmHover(PointerState& state, POINT at) {
@@ -58,14 +65,14 @@ void ArmHover(PointerState& state, POINT at) {
 }
 
 POINT CursorNow() {
-    return POINT{g_cursorX.load(), g_cursorY.load()};
+    CursorWord now = g_cursorPos.load();
+    return POINT{now.x, now.y};
 }
 
 } // namespace
 
 void SetCursorPosition(POINT screen) {
-    g_cursorX.store(screen.x);
-    g_cursorY.store(screen.y);
+    g_cursorPos.store(CursorWord{screen.x, screen.y});
 }
 
 BOOL GetCursorPos(POINT* point) {

@@ -181,6 +181,7 @@ HDC BeginPaint(HWND handle, PAINTSTRUCT* paint) {
     if (!window || paint == nullptr) {
         return nullptr;
     }
+    AssertOwnerThread(*window);
     SendNcPaintIfPending(*window);
     Region update = window->update;
     POINT origin = OriginInRoot(*window);

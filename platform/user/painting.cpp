@@ -75,6 +75,7 @@ void UpdateTree(HWND handle) {
 } // namespace
 
 void SendNcPaintIfPending(Window& window) {
+    AssertOwnerThread(window);
     if (window.framePending && IsReallyVisible(window)) {
         window.framePending = false;
         SendMessageA(window.handle, WM_NCPAINT, 1, 0);
@@ -83,6 +84,7 @@ void SendNcPaintIfPending(Window& window) {
 
 void InvalidateWindowArea(Window& window, const RECT* rectInClient, bool erase, bool frame,
                           bool children) {
+    AssertOwnerThread(window);
     if (!window.redrawEnabled) {
         return;
     }
@@ -177,6 +179,7 @@ BOOL ValidateRect(HWND handle, const RECT* rect) {
     if (!window) {
         return FALSE;
     }
+    AssertOwnerThread(*window);
     if (rect == nullptr) {
         window->update.Clear();
         window->erasePending = false;

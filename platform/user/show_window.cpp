@@ -33,6 +33,7 @@ BOOL Minimize(Window& window, bool wasVisible, bool activate) {
     if (!wasVisible) {
         SendMessageA(handle, WM_SHOWWINDOW, TRUE, 0);
     }
+    AssertOwnerThread(window);
     window.minimized = true;
     window.style |= WS_MINIMIZE;
     UINT flags = kKeepPlace | SWP_NOZORDER | SWP_NOACTIVATE | (wasVisible ? 0 : SWP_SHOWWINDOW);
@@ -60,6 +61,7 @@ BOOL Show(Window& window, int command, bool wasVisible) {
         flags |= SWP_NOACTIVATE | SWP_NOZORDER;
     }
     if (restore) {
+        AssertOwnerThread(window);
         window.minimized = false;
         window.style &= ~WS_MINIMIZE;
         flags |= SWP_FRAMECHANGED;

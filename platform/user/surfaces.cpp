@@ -32,6 +32,7 @@ void StartFromScreen(Window& window) {
 } // namespace
 
 void CreateSurfaceFor(Window& window) {
+    AssertOwnerThread(window);
     RECT rect = window.windowRect;
     window.surface = std::make_shared<Surface>(RectWidth(rect), RectHeight(rect), 0xFFFFFFFFu);
     SurfaceDesc desc{rect,        KindOf(window), (window.exStyle & WS_EX_TOPMOST) != 0,
@@ -40,6 +41,7 @@ void CreateSurfaceFor(Window& window) {
 }
 
 void SyncSurface(Window& window) {
+    AssertOwnerThread(window);
     if (!window.surface) {
         return;
     }
@@ -67,6 +69,7 @@ void SyncSurface(Window& window) {
 }
 
 void DestroySurface(Window& window) {
+    AssertOwnerThread(window);
     if (window.surface) {
         Display().DestroySurface(window.handle);
         window.surface.reset();

@@ -1,12 +1,10 @@
 #include "platform/user/thread_queue.h"
 
 #include "platform/base/threads.h"
-#include "platform/user/message_dispatch.h"
 
 #include <algorithm>
-#include <cerrno>
+#include <cstdint>
 #include <map>
-#include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -85,26 +83,16 @@ void ThreadQueue::PostQuit(int exitCode) {
     Wake();
 }
 
-bool ThreadQueue::SendAndWait(const std::shared_ptr<SentMessage>& sent) {
+bool ThreadQueue::QueueSend(std::shared_ptr<SentMessage> sent) {
     {
         std::lock_guard guard(m_lock);
         if (m_dead) {
             return false;
         }
-        m_sent.push_back(sent);
+        m_sent.push_back(std::move(sent));
     }
     Wake();
-    ThreadQueue& sender = *sent->sender;
-    for (;;) {
-        sender.RunSentMessages();
-        {
-            std::lock_guard guard(sender.m_lock);
-            if (sent->done) {
-                return true;
-            }
-        }
-        sender.WaitForWork(nullptr, -1);
-    }
+    return true;
 }
 
 void ThreadQueue::CompleteSend(SentMessage& sent, LRESULT result) {
@@ -133,30 +121,31 @@ void ThreadQueue::QueueInvalidate(HWND window, const RECT* rect, bool erase) {
     {
         std::lock_guard guard(m_lock);
         m_invalidations.push_back(
-            QueuedInvalidate{window, rect == nullptr, rect ? *rect : RECT{}, erase});
+            PendingInvalidate{window, rect == nullptr, rect ? *rect : RECT{}, erase});
     }
     Wake();
 }
 
-bool ThreadQueue::RunSentMessages() {
-    bool ranAny = false;
-    for (;;) {
-        std::shared_ptr<SentMessage> sent;
-        {
-            std::lock_guard guard(m_lock);
-            if (m_sent.empty()) {
-                return ranAny;
-            }
-            sent = m_sent.front();
-            m_sent.pop_front();
-        }
-        ++m_sendDepth;
-        LRESULT result =
-            CallProcedureWithHooks(sent->window, sent->message, sent->wParam, sent->lParam);
-        --m_sendDepth;
-        sent->sender->CompleteSend(*sent, result);
-        ranAny = true;
+std::shared_ptr<SentMessage> ThreadQueue::TakeSent() {
+    std::lock_guard guard(m_lock);
+    if (m_sent.empty()) {
+        return nullptr;
     }
+    std::shared_ptr<SentMessage> sent = std::move(m_sent.front());
+    m_sent.pop_front();
+    return sent;
+}
+
+bool ThreadQueue::IsAnswered(const SentMessage& sent) {
+    std::lock_guard guard(m_lock);
+    return sent.done;
+}
+
+std::vector<PendingInvalidate> ThreadQueue::TakeInvalidations() {
+    std::vector<PendingInvalidate> pending;
+    std::lock_guard guard(m_lock);
+    pending.swap(m_invalidations);
+    return pending;
 }
 
 bool ThreadQueue::TakePosted(MSG* message, HWND window, UINT filterMin, UINT filterMax,
@@ -187,39 +176,10 @@ bool ThreadQueue::TakeQuit(int* exitCode, bool remove) {
     return true;
 }
 
-void ThreadQueue::ApplyQueuedInvalidations() {
-    std::vector<QueuedInvalidate> pending;
-    {
-        std::lock_guard guard(m_lock);
-        pending.swap(m_invalidations);
-    }
-    for (const auto& item : pending) {
-        InvalidateOnOwnerThread(item.window, item.whole ? nullptr : &item.rect, item.erase);
-    }
-}
-
-void ThreadQueue::WaitForWork(const SteadyTime* deadline, int extraFd) {
-    int timeoutMs = -1;
-    if (deadline != nullptr) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        *deadline - std::chrono::steady_clock::now())
-                        .count();
-        timeoutMs = left <= 0 ? 0 : static_cast<int>(std::min<long long>(left + 1, 1 << 30));
-    }
-    std::vector<pollfd> fds = {{m_wakeFd, POLLIN, 0}};
-    if (extraFd >= 0) {
-        fds.push_back({extraFd, POLLIN, 0});
-    }
-    std::size_t firstWatch = 0;
-    m_watches.AppendPollFds(fds, firstWatch);
-    int ready = poll(fds.data(), static_cast<nfds_t>(fds.size()), timeoutMs);
-    if (ready > 0 && (fds[0].revents & POLLIN)) {
-        std::uint64_t value = 0;
-        [[maybe_unused]] ssize_t got = read(m_wakeFd, &value, sizeof value);
-    }
-    if (ready > 0) {
-        m_watches.Run(fds, firstWatch);
-    }
+void ThreadQueue::ClearWake() {
+    std::uint64_t value = 0;
+    // Nothing to read means no wake-up was pending; either way the counter is now 0.
+    [[maybe_unused]] ssize_t got = read(m_wakeFd, &value, sizeof value);
 }
 
 ThreadQueue& CurrentQueue() {

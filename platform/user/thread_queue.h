@@ -1,21 +1,19 @@
 #pragma once
 
-// A thread's message queue. The posted messages, the sent messages waiting for the thread,
-// the quit request and the wake-up descriptor are shared with other threads and guarded by
-// m_lock; the rest (timers, hooks, activation and focus) belongs to the owning thread alone.
+// A thread's message queue: what other threads hand to the thread. Posted messages, sends
+// waiting for the thread, the quit request and invalidations asked for from other threads,
+// all guarded by one lock, and an eventfd that wakes the thread when any of them arrives.
+//
+// The queue holds data only: it runs no window procedure and paints nothing. The thread's
+// message loop takes each kind of work out and performs it (message_loop.cpp,
+// message_send.cpp). What the thread keeps for itself alone is in its UiThreadState.
 
-#include "platform/gdi/region.h"
-#include "platform/user/thread_watch_internal.h"
 #include "platform/user/user_structs.h"
 
-#include <chrono>
-#include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <vector>
-
-using SteadyTime = std::chrono::steady_clock::time_point;
 
 class ThreadQueue;
 
@@ -26,21 +24,16 @@ struct SentMessage {
     UINT message;
     WPARAM wParam;
     LPARAM lParam;
-    LRESULT result = 0;
-    bool done = false; // guarded by the sender queue's lock
+    LRESULT result = 0; // guarded, like `done`, by the sender queue's lock
+    bool done = false;
 };
 
-struct TimerEntry {
+// An invalidation asked for by another thread, for the window's own thread to apply.
+struct PendingInvalidate {
     HWND window;
-    UINT_PTR id;
-    UINT elapseMs;
-    TIMERPROC procedure;
-    SteadyTime due;
-};
-
-struct HookEntry {
-    HHOOK handle;
-    HOOKPROC procedure;
+    bool whole; // the whole client area; `rect` is unused
+    RECT rect;
+    bool erase;
 };
 
 class ThreadQueue {
@@ -56,54 +49,39 @@ public:
     // Any thread.
     bool Post(const MSG& message);
     void PostQuit(int exitCode);
-    // Queues a send and waits for its result, running the calling thread's own incoming sends
-    // meanwhile. False when the receiving thread has ended.
-    bool SendAndWait(const std::shared_ptr<SentMessage>& sent);
-    void Wake();
-    // Marks a send from this queue's thread done and wakes it.
+    // Queues a send for this queue's thread; false when that thread has ended.
+    bool QueueSend(std::shared_ptr<SentMessage> sent);
+    // Marks a send that came from this queue's thread done and wakes that thread.
     void CompleteSend(SentMessage& sent, LRESULT result);
-    // Ends the queue when its thread ends: sends still waiting for it complete with 0.
-    void Close();
-    // Invalidations asked for by other threads, applied by the owner.
     void QueueInvalidate(HWND window, const RECT* rect, bool erase);
+    void Wake();
+    // Ends the queue when its thread ends: sends still waiting for it complete with 0, and
+    // nothing more is taken.
+    void Close();
 
     // Owning thread only.
-    bool RunSentMessages();
+    std::shared_ptr<SentMessage> TakeSent();
+    // Whether a send this thread made has been answered (its result is then final).
+    bool IsAnswered(const SentMessage& sent);
+    std::vector<PendingInvalidate> TakeInvalidations();
     bool TakePosted(MSG* message, HWND window, UINT filterMin, UINT filterMax, bool remove);
     bool TakeQuit(int* exitCode, bool remove);
-    void ApplyQueuedInvalidations();
-    // Waits until woken, a watched descriptor is ready (its callback then runs) or the
-    // deadline passes (none: forever).
-    void WaitForWork(const SteadyTime* deadline, int extraFd);
-
-    std::vector<TimerEntry> m_timers;
-    std::vector<HookEntry> m_hooks;
-    ThreadWatchList m_watches;
-    HWND m_activeWindow = nullptr;
-    HWND m_focusWindow = nullptr;
-    int m_sendDepth = 0; // sends being run that came from another thread
-    MSG m_lastMessage{};
+    // Resets the wake-up descriptor after a wait it ended.
+    void ClearWake();
 
 private:
-    struct QueuedInvalidate {
-        HWND window;
-        bool whole;
-        RECT rect;
-        bool erase;
-    };
-
     const DWORD m_threadId;
     const int m_wakeFd;
     std::mutex m_lock;
     std::deque<MSG> m_posted;
     std::deque<std::shared_ptr<SentMessage>> m_sent;
-    std::vector<QueuedInvalidate> m_invalidations;
+    std::vector<PendingInvalidate> m_invalidations;
     bool m_quit = false;
     int m_quitCode = 0;
     bool m_dead = false;
 };
 
-// The calling thread's queue, made on first use.
+// The calling thread's queue, made on first use and closed when the thread ends.
 ThreadQueue& CurrentQueue();
 std::shared_ptr<ThreadQueue> CurrentQueueShared();
 // Another thread's queue, or null when that thread has none (or has ended).

@@ -1,7 +1,7 @@
 #include "platform/user/thread_watch.h"
 
-#include "platform/user/thread_queue.h"
 #include "platform/user/thread_watch_internal.h"
+#include "platform/user/ui_thread_state.h"
 
 #include <algorithm>
 
@@ -72,9 +72,9 @@ UINT_PTR AddThreadWatch(int fd, ThreadWatchEvents events, ThreadWatchReady ready
     if (fd < 0) {
         return 0;
     }
-    return CurrentQueue().m_watches.Add(fd, std::move(events), std::move(ready));
+    return CurrentThreadState().watches.Add(fd, std::move(events), std::move(ready));
 }
 
 void RemoveThreadWatch(UINT_PTR id) {
-    CurrentQueue().m_watches.Remove(id);
+    CurrentThreadState().watches.Remove(id);
 }

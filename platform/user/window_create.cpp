@@ -141,6 +141,7 @@ void SendNcDestroyPostorder(HWND handle) {
 }
 
 void MarkDestroying(Window& window) {
+    AssertOwnerThread(window);
     window.destroying = true;
     for (HWND child : window.children) {
         if (auto found = FindWindowObject(child)) {

@@ -67,6 +67,7 @@ LONG_PTR ReadLong(const Window& window, int index, bool* ok) {
 }
 
 bool WriteLong(Window& window, int index, LONG_PTR value) {
+    AssertOwnerThread(window);
     switch (index) {
     case GWL_WNDPROC:
         window.procedure = reinterpret_cast<WNDPROC>(value);
@@ -220,6 +221,7 @@ BOOL SetPropA(HWND handle, LPCSTR name, HANDLE value) {
     if (!window || name == nullptr) {
         return FALSE;
     }
+    AssertOwnerThread(*window);
     auto found = FindProperty(*window, name);
     if (found != window->properties.end()) {
         found->second = value;
@@ -257,6 +259,7 @@ HANDLE RemovePropA(HWND handle, LPCSTR name) {
     if (found == window->properties.end()) {
         return nullptr;
     }
+    AssertOwnerThread(*window);
     HANDLE value = found->second;
     window->properties.erase(found);
     if (IsTopLevel(*window)) {
@@ -275,6 +278,7 @@ BOOL SetMenu(HWND handle, HMENU menu) {
     if (!window || (window->style & WS_CHILD)) {
         return FALSE;
     }
+    AssertOwnerThread(*window);
     window->menu = menu;
     // The menu bar changes the frame, and with it the client area.
     SetWindowPosInternal(handle, nullptr, 0, 0, 0, 0,
@@ -292,8 +296,11 @@ HWND SetParent(HWND handle, HWND newParent) {
     if (!target) {
         return nullptr;
     }
+    AssertOwnerThread(*window);
+    AssertOwnerThread(*target);
     HWND previous = window->parent;
     if (auto old = FindWindowObject(previous)) {
+        AssertOwnerThread(*old);
         auto& siblings = old->children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), handle), siblings.end());
         InvalidateWindowArea(*old, nullptr, true, false, true);

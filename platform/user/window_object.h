@@ -1,7 +1,9 @@
 #pragma once
 
 // The layer's record of a window and of a window class. A window's fields belong to its
-// thread; the handle table (FindWindowObject) may be asked from any thread.
+// thread; the handle table (FindWindowObject) may be asked from any thread. Other threads
+// reach a window through its queue (posts, sends, invalidations), and read only what is fixed
+// at creation (handle, thread, queue, class).
 
 #include "platform/gdi/region.h"
 #include "platform/gdi/surface.h"
@@ -75,6 +77,14 @@ struct Window {
     bool created = false;    // WM_CREATE has been answered
     bool destroying = false; // DestroyWindow is under way
 };
+
+// Debug builds stop when a window's fields are about to change on a thread other than its
+// own; the desktop, which belongs to no thread, is exempt.
+#ifdef NDEBUG
+inline void AssertOwnerThread(const Window&) {}
+#else
+void AssertOwnerThread(const Window& window);
+#endif
 
 std::shared_ptr<Window> FindWindowObject(HWND window);
 // The window, if it exists; sets ERROR_INVALID_WINDOW_HANDLE otherwise.

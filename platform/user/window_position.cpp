@@ -30,6 +30,7 @@ RECT CalcClient(Window& window, const RECT& newRect, const RECT& oldRect, WINDOW
 }
 
 void ApplyZOrder(Window& window, HWND insertAfter) {
+    AssertOwnerThread(window);
     if (IsTopLevel(window)) {
         if (insertAfter == HWND_BOTTOM) {
             LowerTopLevel(window.handle);
@@ -123,6 +124,7 @@ BOOL SetWindowPosInternal(HWND handle, HWND insertAfter, int x, int y, int width
     if (sizeChanged || (flags & SWP_FRAMECHANGED)) {
         newClient = CalcClient(*window, newRect, oldRect, pos);
     }
+    AssertOwnerThread(*window);
     window->windowRect = newRect;
     window->clientRect = newClient;
     if (!(flags & SWP_NOZORDER)) {

@@ -6,6 +6,8 @@
 #include "platform/user/window_object.h"
 #include "platform/user/z_order.h"
 
+#include <cassert>
+
 namespace {
 
 using WindowTable = HandleTable<HWND, Window>;
@@ -35,6 +37,13 @@ std::shared_ptr<Window> MakeDesktop() {
 }
 
 } // namespace
+
+#ifndef NDEBUG
+void AssertOwnerThread(const Window& window) {
+    assert((window.threadId == 0 || window.threadId == GetCurrentThreadId()) &&
+           "a window's fields change only on its own thread");
+}
+#endif
 
 std::shared_ptr<Window> FindWindowObject(HWND window) {
     return Table().Find(window);

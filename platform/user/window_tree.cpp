@@ -128,11 +128,13 @@ std::vector<HWND> ChildrenOf(const Window& window) {
 }
 
 void RaiseChild(Window& parent, HWND child) {
+    AssertOwnerThread(parent);
     EraseFrom(parent.children, child);
     parent.children.insert(parent.children.begin(), child);
 }
 
 void LowerChild(Window& parent, HWND child) {
+    AssertOwnerThread(parent);
     EraseFrom(parent.children, child);
     parent.children.push_back(child);
 }

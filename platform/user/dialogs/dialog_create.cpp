@@ -39,7 +39,8 @@ RECT ToPixels(SIZE units, int x, int y, int cx, int cy) {
 POINT PlaceDialog(const DialogDesc& dialog, HWND owner, const RECT& client, SIZE windowSize) {
     POINT origin{client.left, client.top};
     if (dialog.style & DS_CENTER) {
-        RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        SIZE screen = ScreenSize();
+        RECT area{0, 0, screen.cx, screen.cy};
         if (owner && !(dialog.style & DS_ABSALIGN)) {
             GetWindowRect(owner, &area);
         }

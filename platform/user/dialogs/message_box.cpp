@@ -96,7 +96,8 @@ void SizeAndCentre(HWND dialog, SIZE client) {
     SIZE size = WindowSizeForClient(dialog, client);
     int width = size.cx;
     int height = size.cy;
-    RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    SIZE screen = ScreenSize();
+    RECT area{0, 0, screen.cx, screen.cy};
     if (HWND owner = GetWindow(dialog, GW_OWNER); owner && IsWindowVisible(owner)) {
         GetWindowRect(owner, &area);
     }

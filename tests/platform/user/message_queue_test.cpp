@@ -2,7 +2,12 @@
 #include "user_test_support.h"
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -194,3 +199,130 @@ TEST_F(MessageQueue, ASenderWaitingForAnotherThreadStillAnswersSendsToItself) {
     PostMessageA(theirs, WM_NULL, 0, 0);
     worker.join();
 }
+
+namespace {
+
+// What the UI thread saw: InSendMessage in the procedure, per message, and what its
+// WH_CALLWNDPROC hook was told (1: the message came from this thread).
+std::vector<std::pair<UINT, bool>> g_inSend;
+std::vector<std::pair<UINT, WPARAM>> g_hookFromThisThread;
+HHOOK g_sendHook = nullptr;
+
+LRESULT RecordingSendHook(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* seen = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && seen->message >= WM_USER + 30 && seen->message <= WM_USER + 31) {
+        g_hookFromThisThread.emplace_back(seen->message, wParam);
+    }
+    return CallNextHookEx(g_sendHook, code, wParam, lParam);
+}
+
+void SendFromAnotherThread(HWND window, UINT message) {
+    std::thread worker([&] {
+        SendMessageA(window, message, 0, 0);
+        PostMessageA(window, WM_NULL, 0, 0);
+    });
+    MSG got;
+    while (GetMessageA(&got, nullptr, 0, 0) && got.message != WM_NULL) {
+        DispatchMessageA(&got);
+    }
+    worker.join();
+}
+
+} // namespace
+
+// WM_USER + 30 sends WM_USER + 31 to its own window on its own thread: a send from another
+// thread counts for everything it runs, and for nothing after it.
+TEST_F(MessageQueue, ASendFromAnotherThreadIsInSendMessageForAllItRunsAndOnlyThen) {
+    constexpr UINT kOuter = WM_USER + 30;
+    constexpr UINT kInner = WM_USER + 31;
+    HWND window = Make(WS_POPUP, 0, 0, 10, 10);
+    g_sendHook = SetWindowsHookExA(WH_CALLWNDPROC, RecordingSendHook, nullptr, 0);
+    ASSERT_NE(g_sendHook, nullptr);
+    Handler() = [](HWND handle, UINT message, WPARAM, LPARAM, LRESULT*) {
+        if (message == kOuter || message == kInner) {
+            g_inSend.emplace_back(message, InSendMessage() != FALSE);
+        }
+        if (message == kOuter) {
+            SendMessageA(handle, kInner, 0, 0);
+        }
+        return false;
+    };
+    struct Case {
+        const char* how;
+        std::function<void()> deliver;
+        std::vector<std::pair<UINT, bool>> inSend;
+        std::vector<std::pair<UINT, WPARAM>> hook; // a dispatched post is not hooked
+    };
+    const Case cases[] = {
+        {"sent by the window's thread",
+         [&] { SendMessageA(window, kOuter, 0, 0); },
+         {{kOuter, false}, {kInner, false}},
+         {{kOuter, 1}, {kInner, 1}}},
+        {"sent by another thread",
+         [&] { SendFromAnotherThread(window, kOuter); },
+         {{kOuter, true}, {kInner, true}},
+         {{kOuter, 0}, {kInner, 0}}},
+        {"posted and dispatched",
+         [&] {
+             PostMessageA(window, kOuter, 0, 0);
+             Pump();
+         },
+         {{kOuter, false}, {kInner, false}},
+         {{kInner, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        g_inSend.clear();
+        g_hookFromThisThread.clear();
+        c.deliver();
+        EXPECT_EQ(g_inSend, c.inSend);
+        EXPECT_EQ(g_hookFromThisThread, c.hook);
+        EXPECT_FALSE(InSendMessage());
+    }
+    UnhookWindowsHookEx(g_sendHook);
+}
+
+// The window outlives its thread and no other thread may destroy it, so the case runs in a
+// process of its own and leaves nothing behind for the tests after it.
+TEST_F(MessageQueue, ASendToAWindowWhoseThreadHasEndedAnswersZeroAtOnce) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto sendToOrphan = [] {
+        std::atomic<HWND> orphan{nullptr};
+        std::thread worker([&] {
+            WNDCLASSA answering{};
+            answering.lpszClassName = "Answering";
+            answering.lpfnWndProc = [](HWND window, UINT message, WPARAM wParam,
+                                       LPARAM lParam) -> LRESULT {
+                return message == WM_USER ? 7 : DefWindowProcA(window, message, wParam, lParam);
+            };
+            RegisterClassA(&answering);
+            HWND window = CreateWindowExA(0, "Answering", "", WS_POPUP, 0, 0, 1, 1, nullptr,
+                                          nullptr, nullptr, nullptr);
+            if (SendMessageA(window, WM_USER, 0, 0) == 7) {
+                orphan = window; // left behind when the thread ends
+            }
+        });
+        worker.join();
+        std::fprintf(stderr, "window %d, send %d, post %d\n", IsWindow(orphan) ? 1 : 0,
+                     static_cast<int>(SendMessageA(orphan, WM_USER, 0, 0)),
+                     PostMessageA(orphan, WM_USER, 0, 0) ? 1 : 0);
+        std::exit(0);
+    };
+    EXPECT_EXIT(sendToOrphan(), testing::ExitedWithCode(0), "window 1, send 0, post 0");
+}
+
+#ifndef NDEBUG
+// Calls that reach a window's fields without a thread check of their own: a debug build stops
+// when another thread makes them, instead of racing with the owner.
+TEST_F(MessageQueue, ChangingAWindowFromAnotherThreadStopsADebugBuild) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    HWND window = Make(WS_POPUP, 0, 0, 10, 10);
+    auto fromAnotherThread = [window](void (*change)(HWND)) {
+        std::thread worker([&] { change(window); });
+        worker.join();
+    };
+    EXPECT_DEATH(fromAnotherThread([](HWND w) { ValidateRect(w, nullptr); }), "own thread");
+    EXPECT_DEATH(fromAnotherThread([](HWND w) { SetPropA(w, "Name", w); }), "own thread");
+    EXPECT_DEATH(fromAnotherThread([](HWND w) { EnableWindow(w, FALSE); }), "own thread");
+}
+#endif

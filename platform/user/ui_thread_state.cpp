@@ -1,0 +1,6 @@
+#include "platform/user/ui_thread_state.h"
+
+UiThreadState& CurrentThreadState() {
+    thread_local UiThreadState state;
+    return state;
+}
