@@ -103,6 +103,11 @@ BOOL CSweeperDialog::OnInitDialog() {
     if (app && app->m_pszExeName) {
         ::SetPropA(marked, app->m_pszExeName, reinterpret_cast<HANDLE>(kSingleInstanceMark));
     }
+
+    // The banner plays on its own thread; a banner that does not load leaves its area blank.
+    if (m_banner.LoadFromResource(MAKEINTRESOURCEA(IDR_BANNER), "GIF")) {
+        m_banner.Start();
+    }
     return TRUE;
 }
 

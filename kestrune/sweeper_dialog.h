@@ -5,6 +5,7 @@
 #include "kestrune/sweep_window.h"
 #include "platform/afx/cdialog.h"
 #include "platform/afx/controls.h"
+#include "widgets/animated_picture.h"
 
 class CSystemTray;
 class CToneGenerator;
@@ -66,7 +67,7 @@ protected:
     CStatic m_toLabel;
     CStatic m_frequencyLabel;
     CStatic m_notice;
-    CStatic m_banner;
+    CAnimatedPicture m_banner;
     CEdit m_stepEdit;
     CEdit m_delayEdit;
     CEdit m_frequency2Edit;
