@@ -78,7 +78,7 @@ void CAnimatedPicture::StopAnimation() {
     m_exit.store(true);
     SetEvent(m_wake);
     if (m_worker != nullptr && !ReapWorker()) {
-        if (WaitForSingleObject(m_worker, kStopWaitMs) != WAIT_OBJECT_0) {
+        if (WaitForSingleObject(m_worker, m_stopWaitMs) != WAIT_OBJECT_0) {
             // Still inside a render: it stays told to end and keeps what it draws with.
             return;
         }

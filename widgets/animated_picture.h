@@ -5,7 +5,6 @@
 #include "widgets/memory_surface.h"
 
 #include <atomic>
-#include <optional>
 #include <vector>
 
 // A static control that shows a picture loaded from a resource or from memory. A picture the
@@ -66,8 +65,8 @@ public:
 protected:
     // The worker's steps, one frame at a time. Between them the worker waits out the frame.
     // Draws the current frame (keeping what it covers when its disposal asks for that) and
-    // tells whether the picture rendered.
-    bool DrawCurrentFrame();
+    // tells whether the picture rendered. Virtual so that a test can hold a render up.
+    virtual bool DrawCurrentFrame();
     // Disposal 2 clears the frame's rectangle to the background, 3 puts back what it covered;
     // the others leave the frame standing.
     void DisposeCurrentFrame();
@@ -76,6 +75,9 @@ protected:
 
     void OnPaint() override;
     void OnDestroy() override;
+
+    // How long StopAnimation waits for the worker.
+    DWORD m_stopWaitMs = kStopWaitMs;
 
     DECLARE_MESSAGE_MAP()
 

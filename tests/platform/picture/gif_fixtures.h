@@ -35,6 +35,8 @@ struct ImageLayout {
     bool interlaced = false;
     int transparentIndex = -1; // with a graphic control extension when >= 0 or withControl
     bool withControl = true;
+    int disposal = DISPOSE_DO_NOT; // of the graphic control extension
+    int delay = 20;                // hundredths of a second
 };
 
 struct GifLayout {
@@ -81,8 +83,8 @@ inline std::vector<int> InterlacedRows(int height) {
 inline bool PutImage(GifFileType* gif, const ImageLayout& image) {
     if (image.withControl || image.transparentIndex >= 0) {
         GraphicsControlBlock control{};
-        control.DisposalMode = DISPOSE_DO_NOT;
-        control.DelayTime = 20;
+        control.DisposalMode = image.disposal;
+        control.DelayTime = image.delay;
         control.TransparentColor =
             image.transparentIndex >= 0 ? image.transparentIndex : NO_TRANSPARENT_COLOR;
         GifByteType extension[4];
