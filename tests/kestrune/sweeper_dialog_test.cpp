@@ -294,6 +294,36 @@ TEST_F(SweeperDialogTest, BannerShowsTheHandAndOpensThePortal) {
     EXPECT_EQ(opener.WaitForAddress(), CSweeperDialog::kPortalAddress);
 }
 
+// The banner takes its picture's size from its template corner on, and the hand and the link
+// follow the picture: its far corner lies well outside the template's banner area.
+TEST_F(SweeperDialogTest, BannerTakesThePicturesSizeAndAnswersOverAllOfIt) {
+    RecordingOpener opener(m_scratch.Top());
+    RECT banner{};
+    RECT area{18, 2, 18 + 88, 2 + 31};
+    POINT corner{}, farCorner{};
+    HCURSOR atFarCorner = nullptr;
+    Run({[&] {
+             banner = ScreenRectOf(GetDlgItem(Window(), IDC_BANNER));
+             MapDialogRect(Window(), &area);
+             corner = OnScreen(Window(), area.left, area.top);
+             farCorner = OnScreen(Window(), area.right, area.bottom);
+             Screen().MovePointer(banner.right - 1, banner.bottom - 1);
+         },
+         [&] {
+             atFarCorner = Screen().CursorShape();
+             Screen().Click(banner.right - 1, banner.bottom - 1);
+         },
+         [] { ModalScript::Key(VK_ESCAPE); }});
+    EXPECT_EQ(banner.left, corner.x);
+    EXPECT_EQ(banner.top, corner.y);
+    EXPECT_EQ(banner.right - banner.left, 300);
+    EXPECT_EQ(banner.bottom - banner.top, 100);
+    EXPECT_GT(banner.right - 1, farCorner.x);
+    EXPECT_GT(banner.bottom - 1, farCorner.y);
+    EXPECT_EQ(atFarCorner, AfxLoadCursor(IDC_POINTING_HAND));
+    EXPECT_EQ(opener.WaitForAddress(), CSweeperDialog::kPortalAddress);
+}
+
 TEST_F(SweeperDialogTest, SetTakesTypedNumbersInOrderAndRestartsTheSweep) {
     std::string shown[2];
     Run(Join({{[this] { ClickItem(IDC_DETAILS); }},
