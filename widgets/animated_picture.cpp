@@ -65,6 +65,8 @@ BOOL CAnimatedPicture::Start() {
         }
         m_worker = worker;
         ResumeThread(m_worker);
+        // A frame drawn before a stop may still wait for its paint, which the worker waits for.
+        InvalidateRect(nullptr, FALSE);
         return FALSE;
     }
     if (m_still == nullptr || !RenderUpright(*m_still, m_surface.Dc(), 0, 0, m_width, m_height)) {
@@ -108,6 +110,7 @@ void CAnimatedPicture::Clear() {
     m_surface.Release();
     m_saved.Release();
     m_ready = false;
+    m_paintPending.store(false);
     m_gif = false;
     m_current.store(0);
     m_background = 0xFFFFFF;
@@ -138,9 +141,16 @@ void CAnimatedPicture::Animate() {
     while (!m_exit.load()) {
         const GifFrame& frame = m_frames[static_cast<std::size_t>(m_current.load())];
         if (frame.picture != nullptr) {
+            if (!AwaitPaint()) {
+                break;
+            }
             if (DrawCurrentFrame()) {
+                m_paintPending.store(true);
                 ::InvalidateRect(m_target.load(), nullptr, FALSE);
             }
+            // A paint's late wake-up must not cut this frame short. Resetting is safe because
+            // the flag is looked at afterwards: a stop sets it before it signals.
+            ResetEvent(m_wake);
             if (m_exit.load()) {
                 break;
             }
@@ -152,6 +162,22 @@ void CAnimatedPicture::Animate() {
         }
         AdvanceFrame();
     }
+}
+
+bool CAnimatedPicture::AwaitPaint() {
+    // A window that is hidden or minimised is not painted. Drawing frames nobody sees would
+    // cost more than the sweep the program exists for, so the worker sleeps until the last
+    // frame it drew has reached the screen; the paint that comes when the window is shown
+    // again wakes it. OnPaint clears the pending mark before it looks whether to wake the
+    // worker, and the worker says it waits before it looks at the mark, so one of the two
+    // always sees the other.
+    m_awaitingPaint.store(true);
+    while (m_paintPending.load() && !m_exit.load()) {
+        WaitForSingleObject(m_wake, INFINITE);
+        ResetEvent(m_wake);
+    }
+    m_awaitingPaint.store(false);
+    return !m_exit.load();
 }
 
 bool CAnimatedPicture::DrawCurrentFrame() {
@@ -203,6 +229,10 @@ void CAnimatedPicture::OnPaint() {
     // Without a surface there is nothing to copy and the copy fails: the area stays blank.
     BitBlt(dc, 0, 0, m_width, m_height, m_surface.Dc(), 0, 0, SRCCOPY);
     ::EndPaint(m_hWnd, &paint);
+    m_paintPending.store(false);
+    if (m_awaitingPaint.load()) {
+        SetEvent(m_wake);
+    }
 }
 
 void CAnimatedPicture::OnDestroy() {

@@ -19,6 +19,9 @@
 //   stopped  StopAnimation (also on WM_DESTROY): no worker; the surface keeps its picture, and
 //            Start goes on from the frame it stopped at
 //
+// While the window is not painted (hidden, minimised) the worker draws nothing and sleeps
+// until a paint shows the frame it drew last; the animation goes on from there.
+//
 // Threads: loading, Start, StopAnimation, Clear and painting belong to the UI thread. The
 // worker draws into the surface through the drawing layer, whose lock keeps a paint from
 // reading a half-written pixel run; a paint may still show a frame half drawn, which the next
@@ -61,6 +64,8 @@ public:
     HDC SurfaceDC() const { return m_surface.Dc(); }
     // Workers started and not yet ended: never more than one.
     int WorkersRunning() const { return m_workersRunning.load(); }
+    // The worker sleeps until the frame it drew last has been painted.
+    bool IsWaitingForPaint() const { return m_awaitingPaint.load(); }
 
 protected:
     // The worker's steps, one frame at a time. Between them the worker waits out the frame.
@@ -84,6 +89,8 @@ protected:
 private:
     static unsigned AnimationThread(void* argument);
     void Animate();
+    // Waits until the frame drawn last has been painted; false when told to end meanwhile.
+    bool AwaitPaint();
     void FillSurface(const RECT& rect);
     // Forgets a worker that has ended; false while it still runs.
     bool ReapWorker();
@@ -105,6 +112,10 @@ private:
     CMemorySurface m_saved;
     HANDLE m_worker = nullptr;
     std::atomic<int> m_workersRunning{0};
+    // A frame was drawn and its repaint asked for, and no paint has come since.
+    std::atomic<bool> m_paintPending{false};
+    // The worker waits for that paint; OnPaint then wakes it.
+    std::atomic<bool> m_awaitingPaint{false};
     // The window the worker asks to repaint; the worker never reads the CWnd's own fields.
     std::atomic<HWND> m_target{nullptr};
     HANDLE m_wake = nullptr;

@@ -57,6 +57,22 @@ double ProcessCpuSeconds() {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+} // namespace
+
+// The process's CPU time over `seconds`, as the line "<label> <span s> <cpu s>".
+std::string MeasureCpu(const char* label, int seconds) {
+    double before = ProcessCpuSeconds();
+    auto start = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    double cpu = ProcessCpuSeconds() - before;
+    double span = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    char line[96];
+    std::snprintf(line, sizeof line, "%s %.3f %.6f", label, span, cpu);
+    return line;
+}
+
+namespace {
+
 HWND WaitForPaint(WatchPlan& plan) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     // The child installs the display before this thread starts.
@@ -81,20 +97,18 @@ void WatchFirstPaint(WatchPlan& plan) {
         return;
     }
     Say(plan.reportFd, "painted");
-    // The caption's close button: the window hides and the sweep goes on.
-    PostMessageA(window, WM_CLOSE, 0, 0);
-    while (IsWindowVisible(window) && !plan.ended.load()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (plan.sweepSeconds > 0) {
+        // Shown: the sweep and the banner's repaints.
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        Say(plan.reportFd, MeasureCpu("cpu-shown", plan.sweepSeconds));
+        // The caption's close button: the window hides and the sweep goes on.
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        while (IsWindowVisible(window) && !plan.ended.load()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        Say(plan.reportFd, MeasureCpu("cpu", plan.sweepSeconds));
     }
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    double before = ProcessCpuSeconds();
-    auto start = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(std::chrono::seconds(plan.sweepSeconds));
-    double cpu = ProcessCpuSeconds() - before;
-    double span = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    char line[96];
-    std::snprintf(line, sizeof line, "cpu %.3f %.6f", span, cpu);
-    Say(plan.reportFd, line);
     // Escape: the modal run ends at once and the program shuts down in order.
     PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
 }

@@ -4,6 +4,7 @@
 // watched from a second thread through the headless display, the way a user would see it.
 
 #include <atomic>
+#include <string>
 
 struct WatchPlan {
     int reportFd = -1;              // one line per figure goes here
@@ -12,7 +13,12 @@ struct WatchPlan {
 };
 
 // Waits for a top-level window whose client area shows the main window's painted gradient
-// and says "painted"; then closes the window (it hides, the sweep goes on), measures the
-// process's CPU time over the span and says "cpu <span s> <cpu s>"; then sends the cancel
-// command, which ends the program in order. Gives up, saying so, after 20 s without paint.
+// and says "painted"; then measures the process's CPU time over the span with the window
+// shown ("cpu-shown <span s> <cpu s>"), closes the window (it hides, the sweep and the banner
+// go on) and measures again ("cpu <span s> <cpu s>"); then sends the cancel command, which
+// ends the program in order. Gives up, saying so, after 20 s without paint.
 void WatchFirstPaint(WatchPlan& plan);
+
+// The process's CPU time over `seconds` of sleep on the calling thread, as the line
+// "<label> <span s> <cpu s>".
+std::string MeasureCpu(const char* label, int seconds);

@@ -3,16 +3,22 @@
 // Starts kestrune `runs` times (5 by default) on the headless display, each in a fresh process
 // with empty settings and the silent real-time sound output, and prints one figure a line:
 //   first paint: median <ms> | worst <ms> ms   from just before the process is spawned to the
-//                                             main window's gradient on the screen
+//                                             main window's gradient on the screen, the
+//                                             banner loaded and started on the way
 //   peak resident: worst <MB> MB              the largest resident set of a whole run
-//   CPU sweeping hidden: <s> s per minute (<percent> % of one core), measured over <N> s
-// The CPU figure comes from the first run only: its window is closed (it hides; the sweep
-// goes on) and the process's CPU time over `sweep seconds` (20 by default) is scaled to a
-// minute. Every run then ends with the cancel command, the program's orderly way out.
+//   CPU sweeping shown / hidden: <s> s per minute (<percent> % of one core), measured over <N> s
+//   banner alone shown / hidden: <ms> ms per second of animation (<percent> % of one core)
+//   sweep without the banner, hidden: kestrune's hidden figure less the banner's
+// The kestrune CPU figures come from the first run only: the process's CPU time over `sweep
+// seconds` (20 by default) with the window shown, then again once it is closed (it hides; the
+// sweep and the banner go on). The banner's own figures come from one more process that plays
+// only the banner, in a plain window, shown and then hidden, for as long. Every run then ends
+// with the cancel command, the program's orderly way out.
 //
 // The child is this program again, started with --child: it runs kestrune's application
 // object itself and watches the display from a second thread (first_paint_watch.h), so
 // nothing in kestrune knows it is being measured.
+#include "bench/kestrune_startup/banner_alone.h"
 #include "bench/kestrune_startup/first_paint_watch.h"
 #include "kestrune/sweeper_app.h"
 #include "platform/display/headless/headless_display.h"
@@ -27,6 +33,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -53,6 +60,12 @@ struct RunFigures {
     double peakResidentMb = 0;
     double cpuSpan = 0;
     double cpuSeconds = -1;
+    double shownSpan = 0;
+    double shownSeconds = -1;
+    double bannerShownSpan = 0;
+    double bannerShownSeconds = -1;
+    double bannerHiddenSpan = 0;
+    double bannerHiddenSeconds = -1;
     int status = -1;
 };
 
@@ -95,12 +108,21 @@ void ReadReport(int fd, std::chrono::steady_clock::time_point spawned, RunFigure
                     std::chrono::duration<double, std::milli>(now - spawned).count();
             } else if (line.rfind("cpu ", 0) == 0) {
                 std::sscanf(line.c_str(), "cpu %lf %lf", &figures.cpuSpan, &figures.cpuSeconds);
+            } else if (line.rfind("cpu-shown ", 0) == 0) {
+                std::sscanf(line.c_str(), "cpu-shown %lf %lf", &figures.shownSpan,
+                            &figures.shownSeconds);
+            } else if (line.rfind("banner-shown ", 0) == 0) {
+                std::sscanf(line.c_str(), "banner-shown %lf %lf", &figures.bannerShownSpan,
+                            &figures.bannerShownSeconds);
+            } else if (line.rfind("banner-hidden ", 0) == 0) {
+                std::sscanf(line.c_str(), "banner-hidden %lf %lf", &figures.bannerHiddenSpan,
+                            &figures.bannerHiddenSeconds);
             }
         }
     }
 }
 
-RunFigures RunOnce(const char* self, int sweepSeconds) {
+RunFigures RunOnce(const char* self, int sweepSeconds, const char* mode = "--child") {
     RunFigures figures;
     char pattern[] = "/tmp/kestrune-bench-XXXXXX";
     if (!mkdtemp(pattern)) {
@@ -121,7 +143,7 @@ RunFigures RunOnce(const char* self, int sweepSeconds) {
     }
     envp.push_back(nullptr);
     std::string seconds = std::to_string(sweepSeconds);
-    std::string child = "--child";
+    std::string child = mode;
     std::vector<char*> argv{const_cast<char*>(self), child.data(), seconds.data(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -160,6 +182,11 @@ int main(int argc, char** argv) {
         const char* fd = std::getenv("KESTRUNE_BENCH_FD");
         return RunChild(fd ? std::atoi(fd) : 2, ParseCount(argc >= 3 ? argv[2] : nullptr, 20));
     }
+    if (argc >= 2 && std::string(argv[1]) == "--banner-child") {
+        const char* fd = std::getenv("KESTRUNE_BENCH_FD");
+        return RunBannerAlone(fd ? std::atoi(fd) : 2,
+                              ParseCount(argc >= 3 ? argv[2] : nullptr, 20));
+    }
     int runs = std::max(1, ParseCount(argc >= 2 ? argv[1] : nullptr, 5));
     int sweepSeconds = ParseCount(argc >= 3 ? argv[2] : nullptr, 20);
     std::vector<double> paints;
@@ -183,11 +210,36 @@ int main(int argc, char** argv) {
     std::printf("first paint: median %.1f | worst %.1f ms (goal < 150)\n",
                 paints[paints.size() / 2], paints.back());
     std::printf("peak resident: worst %.1f MB (goal < 30)\n", peak);
+    if (first.shownSpan > 0) {
+        std::printf("CPU sweeping shown: %.3f s per minute (%.3f %% of one core, goal < 1), "
+                    "measured over %.0f s\n",
+                    first.shownSeconds / first.shownSpan * 60,
+                    first.shownSeconds / first.shownSpan * 100, first.shownSpan);
+    }
     if (first.cpuSpan > 0) {
         double perMinute = first.cpuSeconds / first.cpuSpan * 60;
         std::printf("CPU sweeping hidden: %.3f s per minute (%.3f %% of one core, goal < 0.2), "
                     "measured over %.0f s\n",
                     perMinute, first.cpuSeconds / first.cpuSpan * 100, first.cpuSpan);
+    }
+    if (sweepSeconds > 0) {
+        RunFigures banner = RunOnce("/proc/self/exe", sweepSeconds, "--banner-child");
+        if (banner.bannerShownSpan <= 0 || banner.bannerHiddenSpan <= 0) {
+            std::fprintf(stderr, "kestrune_startup: the banner alone did not play\n");
+            return 1;
+        }
+        for (auto [label, span, cpu] :
+             {std::tuple{"shown", banner.bannerShownSpan, banner.bannerShownSeconds},
+              std::tuple{"hidden", banner.bannerHiddenSpan, banner.bannerHiddenSeconds}}) {
+            std::printf("banner alone %s: %.3f ms per second of animation (%.3f %% of one "
+                        "core), measured over %.0f s\n",
+                        label, cpu / span * 1000, cpu / span * 100, span);
+        }
+        if (first.cpuSpan > 0) {
+            double sweep = first.cpuSeconds / first.cpuSpan -
+                           banner.bannerHiddenSeconds / banner.bannerHiddenSpan;
+            std::printf("sweep without the banner, hidden: %.3f %% of one core\n", sweep * 100);
+        }
     }
     return 0;
 }

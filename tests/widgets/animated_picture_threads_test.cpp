@@ -81,6 +81,22 @@ TEST_F(AnimationWorkerTest, TheAnimationLoopsThroughItsFramesOnItsOwn) {
     EXPECT_EQ(m_picture.WorkersRunning(), 0);
 }
 
+TEST_F(AnimationWorkerTest, AHiddenWindowsAnimationWaitsForItToBeShownAgain) {
+    ASSERT_TRUE(Load(TwoFrames(5)));
+    ShowWindow(m_parent, SW_HIDE);
+    m_picture.Start();
+    // The first frame is drawn but never painted, so the worker draws no second one.
+    ASSERT_TRUE(PumpMessagesUntil(
+        [&] { return m_picture.IsWaitingForPaint() && m_picture.CurrentFrame() == 1; }, 10s));
+    EXPECT_TRUE(SurfaceShows(m_picture, RGB(255, 255, 255)));
+    EXPECT_EQ(m_picture.CurrentFrame(), 1);
+
+    ShowWindow(m_parent, SW_SHOW);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return SurfaceShows(m_picture, RGB(0, 0, 255)); }, 10s));
+    m_picture.StopAnimation();
+    EXPECT_EQ(m_picture.WorkersRunning(), 0);
+}
+
 TEST_F(AnimationWorkerTest, DestroyingTheWindowEndsTheWorker) {
     ASSERT_TRUE(Load(TwoFrames(65535)));
     m_picture.Start();
