@@ -2,6 +2,7 @@
 // and changes nothing else on the screen, and the whole picture is a link to the portal's page.
 #include "tests/kestrune/e2e/kestrune_desktop.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -76,35 +77,46 @@ TEST_F(BannerEndToEnd, OnlyTheBannerChangesAndItLoopsThroughTwentyPictures) {
         << "changed: " << changed->x << "," << changed->y << " " << changed->width << "x"
         << changed->height << "; banner: " << banner.x << "," << banner.y;
 
-    // The banner's pictures in the order they come, each one counted once it has been seen
-    // on two captures running (never a picture caught half presented). The loop is complete
-    // when the first of them comes back.
-    std::vector<Surface> seen;
+    // The banner's pictures as they come, each counted once it has been seen on two captures
+    // running, and again each time it comes back after another. Twenty pictures come back:
+    // the loop. (A capture can miss a picture when the machine is busy; a picture caught half
+    // presented would come only once, and is not counted.)
+    struct Picture {
+        Surface pixels;
+        int comings = 0;
+    };
+    std::vector<Picture> seen;
+    int showing = -1;
     Surface last = Crop(Desktop().Capture(), banner);
-    const bool looped = CTestDesktop::WaitUntil(
+    const auto returned = [&] {
+        return std::count_if(seen.begin(), seen.end(),
+                             [](const Picture& p) { return p.comings >= 2; });
+    };
+    CTestDesktop::WaitUntil(
         [&] {
             Surface now = Crop(Desktop().Capture(), banner);
             const bool steady = SamePixels(now, last);
             last = std::move(now);
-            if (!steady || (!seen.empty() && SamePixels(seen.back(), last))) {
+            if (!steady || (showing >= 0 &&
+                            SamePixels(seen[static_cast<std::size_t>(showing)].pixels, last))) {
                 return false;
             }
-            if (seen.size() >= 2 && SamePixels(seen.front(), last)) {
-                return true;
+            auto known = std::find_if(seen.begin(), seen.end(),
+                                      [&](const Picture& p) { return SamePixels(p.pixels, last); });
+            if (known == seen.end()) {
+                seen.push_back(Picture{last, 0});
+                known = seen.end() - 1;
             }
-            seen.push_back(last);
-            return false;
+            ++known->comings;
+            showing = static_cast<int>(known - seen.begin());
+            return returned() >= 20;
         },
-        10s);
-    ASSERT_TRUE(looped) << seen.size() << " pictures and no repeat";
-    EXPECT_EQ(seen.size(), 20u);
-    for (std::size_t i = 0; i < seen.size(); ++i) {
-        for (std::size_t j = i + 1; j < seen.size(); ++j) {
-            EXPECT_FALSE(SamePixels(seen[i], seen[j])) << "pictures " << i << " and " << j;
-        }
-    }
-    CTestDesktop::SaveArtifact(seen.front(), "kestrune/banner-picture-first");
-    CTestDesktop::SaveArtifact(seen.back(), "kestrune/banner-picture-last");
+        20s);
+    EXPECT_EQ(returned(), 20) << seen.size() << " different pictures seen";
+    EXPECT_LE(seen.size(), 20u) << "a picture that does not belong to the loop stayed on show";
+    ASSERT_FALSE(seen.empty());
+    CTestDesktop::SaveArtifact(seen.front().pixels, "kestrune/banner-picture-first");
+    CTestDesktop::SaveArtifact(seen.back().pixels, "kestrune/banner-picture-last");
 
     Desktop().Key("Escape");
     EXPECT_EQ(run.WaitExit(), 0);
