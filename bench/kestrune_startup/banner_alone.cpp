@@ -10,6 +10,8 @@
 #include "widgets/animated_picture.h"
 
 #include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -35,6 +37,12 @@ void Say(int fd, const std::string& line) {
     (void)ignored;
 }
 
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 } // namespace
 
 int RunBannerAlone(int reportFd, int seconds) {
@@ -50,12 +58,25 @@ int RunBannerAlone(int reportFd, int seconds) {
     HWND control = CreateWindowExA(0, kStaticClass, "Banner ...", WS_CHILD | WS_VISIBLE, 20, 20,
                                    150, 50, host, reinterpret_cast<HMENU>(1010), nullptr, nullptr);
     CAnimatedPicture banner;
-    if (!banner.SubclassWindow(control) ||
-        !banner.LoadFromResource(MAKEINTRESOURCEA(IDR_BANNER), "GIF")) {
+    if (!banner.SubclassWindow(control)) {
         Say(reportFd, "no-banner");
         return 1;
     }
-    banner.Start();
+    // What the main window's OnInitDialog spends on the banner before its first paint, in
+    // processor time so that a busy machine does not blur it.
+    const double before = ThreadCpuSeconds();
+    const BOOL loaded = banner.LoadFromResource(MAKEINTRESOURCEA(IDR_BANNER), "GIF");
+    if (loaded) {
+        banner.Start();
+    }
+    const double spent = ThreadCpuSeconds() - before;
+    if (!loaded) {
+        Say(reportFd, "no-banner");
+        return 1;
+    }
+    char line[64];
+    std::snprintf(line, sizeof line, "banner-load %.6f", spent);
+    Say(reportFd, line);
     std::thread timer([&] {
         std::this_thread::sleep_for(std::chrono::seconds(1));
         Say(reportFd, MeasureCpu("banner-shown", seconds));

@@ -7,6 +7,7 @@
 //                                             banner loaded and started on the way
 //   peak resident: worst <MB> MB              the largest resident set of a whole run
 //   CPU sweeping shown / hidden: <s> s per minute (<percent> % of one core), measured over <N> s
+//   banner load and start: <ms> ms of processor time, spent before the first paint
 //   banner alone shown / hidden: <ms> ms per second of animation (<percent> % of one core)
 //   sweep without the banner, hidden: kestrune's hidden figure less the banner's
 // The kestrune CPU figures come from the first run only: the process's CPU time over `sweep
@@ -62,6 +63,7 @@ struct RunFigures {
     double cpuSeconds = -1;
     double shownSpan = 0;
     double shownSeconds = -1;
+    double bannerLoadSeconds = -1;
     double bannerShownSpan = 0;
     double bannerShownSeconds = -1;
     double bannerHiddenSpan = 0;
@@ -111,6 +113,8 @@ void ReadReport(int fd, std::chrono::steady_clock::time_point spawned, RunFigure
             } else if (line.rfind("cpu-shown ", 0) == 0) {
                 std::sscanf(line.c_str(), "cpu-shown %lf %lf", &figures.shownSpan,
                             &figures.shownSeconds);
+            } else if (line.rfind("banner-load ", 0) == 0) {
+                std::sscanf(line.c_str(), "banner-load %lf", &figures.bannerLoadSeconds);
             } else if (line.rfind("banner-shown ", 0) == 0) {
                 std::sscanf(line.c_str(), "banner-shown %lf %lf", &figures.bannerShownSpan,
                             &figures.bannerShownSeconds);
@@ -228,6 +232,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "kestrune_startup: the banner alone did not play\n");
             return 1;
         }
+        std::printf("banner load and start: %.2f ms of processor time (part of the first paint)\n",
+                    banner.bannerLoadSeconds * 1000);
         for (auto [label, span, cpu] :
              {std::tuple{"shown", banner.bannerShownSpan, banner.bannerShownSeconds},
               std::tuple{"hidden", banner.bannerHiddenSpan, banner.bannerHiddenSeconds}}) {
