@@ -144,9 +144,10 @@ void CAnimatedPicture::Animate() {
             if (!AwaitPaint()) {
                 break;
             }
-            if (DrawCurrentFrame()) {
+            HWND target = m_target.load();
+            if (DrawCurrentFrame() && target != nullptr) {
                 m_paintPending.store(true);
-                ::InvalidateRect(m_target.load(), nullptr, FALSE);
+                ::InvalidateRect(target, nullptr, FALSE);
             }
             // A paint's late wake-up must not cut this frame short. Resetting is safe because
             // the flag is looked at afterwards: a stop sets it before it signals.

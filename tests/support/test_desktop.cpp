@@ -447,12 +447,17 @@ std::string CTestDesktop::ArtifactsFolder() {
 }
 
 std::optional<Surface> CTestDesktop::Capture() const {
-    if (m_display == nullptr) {
+    return CaptureArea(ScreenRect{0, 0, m_options.width, m_options.height});
+}
+
+std::optional<Surface> CTestDesktop::CaptureArea(const ScreenRect& area) const {
+    if (m_display == nullptr || area.width <= 0 || area.height <= 0 || area.x < 0 || area.y < 0 ||
+        area.x + area.width > m_options.width || area.y + area.height > m_options.height) {
         return std::nullopt;
     }
     Window root = DefaultRootWindow(m_display);
-    XImage* image = XGetImage(m_display, root, 0, 0, static_cast<unsigned>(m_options.width),
-                              static_cast<unsigned>(m_options.height), AllPlanes, ZPixmap);
+    XImage* image = XGetImage(m_display, root, area.x, area.y, static_cast<unsigned>(area.width),
+                              static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
     if (image == nullptr) {
         return std::nullopt;
     }

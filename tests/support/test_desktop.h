@@ -129,6 +129,8 @@ public:
 
     // The root window as it is now.
     std::optional<Surface> Capture() const;
+    // Only a part of the root window: quick enough to catch an animation frame by frame.
+    std::optional<Surface> CaptureArea(const ScreenRect& area) const;
     // Captures until one shows what `shows` looks for (anything when empty) and reads, inside
     // `settled`, as the capture before it: the drawing there has come to rest. The last
     // capture when the timeout passes.

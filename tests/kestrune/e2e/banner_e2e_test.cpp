@@ -87,14 +87,14 @@ TEST_F(BannerEndToEnd, OnlyTheBannerChangesAndItLoopsThroughTwentyPictures) {
     };
     std::vector<Picture> seen;
     int showing = -1;
-    Surface last = Crop(Desktop().Capture(), banner);
+    Surface last = Desktop().CaptureArea(banner);
     const auto returned = [&] {
         return std::count_if(seen.begin(), seen.end(),
                              [](const Picture& p) { return p.comings >= 2; });
     };
     CTestDesktop::WaitUntil(
         [&] {
-            Surface now = Crop(Desktop().Capture(), banner);
+            Surface now = Desktop().CaptureArea(banner);
             const bool steady = SamePixels(now, last);
             last = std::move(now);
             if (!steady || (showing >= 0 &&

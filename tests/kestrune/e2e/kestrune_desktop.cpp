@@ -256,6 +256,11 @@ Surface KestruneDesktop::Capture() const {
     return screen ? *screen : Surface();
 }
 
+Surface KestruneDesktop::CaptureArea(const ScreenRect& area) const {
+    std::optional<Surface> part = m_state->desktop.CaptureArea(area);
+    return part ? *part : Surface();
+}
+
 Surface KestruneDesktop::Screenshot(const std::string& name) const {
     std::optional<Surface> screen =
         m_state->desktop.Screenshot(name.empty() ? "kestrune/scratch/last" : "kestrune/" + name);

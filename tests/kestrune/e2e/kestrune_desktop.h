@@ -102,6 +102,8 @@ public:
 
     // The screen as it is now.
     Surface Capture() const;
+    // A part of the screen as it is now (empty outside the screen).
+    Surface CaptureArea(const ScreenRect& area) const;
     // The screen, also saved as <artifacts>/kestrune/<name>.png.
     Surface Screenshot(const std::string& name) const;
     // The screen once it shows what `shows` looks for with the drawing in `settled` at rest
