@@ -190,8 +190,12 @@ TEST_F(LinkLabelTest, EmptyOrNonWebTargetOpensNothingAndReportsNothing) {
 }
 
 TEST_F(LinkLabelTest, BlinkShowsAndBlanksTheTextEvery500Ms) {
-    m_dialog.m_init = [this] {
+    BOOL timerRunning = FALSE;
+    m_dialog.m_init = [&] {
         m_version.SetBackColor(RGB(255, 255, 255)).SetForeColor(RGB(0, 127, 0)).Blink(TRUE);
+        // The blink timer's ticks are given below, 500 ms apart as the clock would; the real
+        // timer, which must be running, is stopped so that it adds none.
+        timerRunning = m_version.KillTimer(CLinkLabel::kBlinkTimer);
     };
     std::vector<std::string> phases;
     std::vector<int> green;
@@ -209,9 +213,9 @@ TEST_F(LinkLabelTest, BlinkShowsAndBlanksTheTextEvery500Ms) {
         }
         green.push_back(count);
     };
-    // The blink timer's ticks, 500 ms apart, stand in for the clock.
     auto tick = [this] { m_version.SendMessage(WM_TIMER, CLinkLabel::kBlinkTimer); };
     Run({look, tick, [] {}, look, tick, [] {}, look});
+    EXPECT_TRUE(timerRunning);
     ASSERT_EQ(phases.size(), 3u);
     EXPECT_EQ(phases[0], "Veltrane Version 1.0"); // at 0 ms
     EXPECT_EQ(phases[1], "");                     // at 500 ms

@@ -3,7 +3,6 @@
 #include "platform/gdi/text/face_names.h"
 #include "platform/gdi/text/font_library.h"
 #include "platform/gdi/text/freetype_face.h"
-#include "platform/gdi/text/mixed_script_face.h"
 #include "platform/gdi/text/utf8.h"
 
 #include <mutex>
@@ -64,30 +63,6 @@ FontRequest Normalised(const FontRequest& request) {
     return key;
 }
 
-// The UI face at an em size takes its ASCII letters from the Latin family; a face asked for
-// by cell height, or struck out, stays whole.
-std::shared_ptr<const FontFace> WithLatinLetters(const FontRequest& key,
-                                                 std::shared_ptr<const FontFace> face) {
-    if (key.faceName != kUiFamily || key.height >= 0 || key.strikeOut) {
-        return face;
-    }
-    FontRequest plain = key;
-    plain.underline = false;
-    FontRequest latin = plain;
-    latin.faceName = kUiLatinFamily;
-    // NanumGothic's letters run about a twelfth wider than the letters the templates were laid
-    // out for: from 12 pixels up they are drawn a twelfth smaller (at the GUI font's 12
-    // pixels, 11), which the dialog font's 11 pixels round away.
-    const LONG em = -key.height;
-    latin.height = -(em - em / 12);
-    std::shared_ptr<const FontFace> other = FreeTypeFace::Create(FontLibrary::Instance(), plain);
-    std::shared_ptr<const FontFace> letters = FreeTypeFace::Create(FontLibrary::Instance(), latin);
-    if (!other || !letters || letters->Metrics().faceName != kUiLatinFamily) {
-        return face;
-    }
-    return std::make_shared<MixedScriptFace>(std::move(face), std::move(other), std::move(letters));
-}
-
 } // namespace
 
 std::shared_ptr<const FontFace> FontFace::Get(const FontRequest& request) {
@@ -102,8 +77,6 @@ std::shared_ptr<const FontFace> FontFace::Get(const FontRequest& request) {
     std::shared_ptr<const FontFace> face = FreeTypeFace::Create(FontLibrary::Instance(), key);
     if (!face) {
         face = std::make_shared<BlankFace>(key);
-    } else {
-        face = WithLatinLetters(key, std::move(face));
     }
     cache.faces.emplace_back(key, face);
     return face;
