@@ -20,7 +20,11 @@ int TextWidth(CDC* dc, const CString& text) {
 CXPMenuEntry::CXPMenuEntry(HMENU menu, UINT item, BOOL byPosition) {
     m_info.cbSize = kMenuItemInfoSize32;
     m_info.fMask = kEntryMask;
-    ::GetMenuItemInfoA(menu, item, byPosition, &m_info);
+    if (!::GetMenuItemInfoA(menu, item, byPosition, &m_info) && !byPosition && item == 0) {
+        // Separators have command 0 but answer to no command in a lookup; an item drawn with
+        // command 0 is one of them.
+        m_info.fType = MFT_SEPARATOR | MFT_OWNERDRAW;
+    }
     if (IsSeparator()) {
         return;
     }

@@ -22,7 +22,9 @@ public:
     BOOL IsSeparator() const { return (m_info.fType & MFT_SEPARATOR) != 0; }
     BOOL IsChecked() const { return (m_info.fState & MFS_CHECKED) != 0; }
     BOOL IsRadio() const { return (m_info.fType & MFT_RADIOCHECK) != 0; }
-    BOOL IsGrayed() const { return (m_info.fState & MFS_GRAYED) == MFS_GRAYED; }
+    // Either bit of MFS_GRAYED: the menus keep MF_GRAYED and MF_DISABLED apart, and an item
+    // with either one cannot be chosen.
+    BOOL IsGrayed() const { return (m_info.fState & MFS_GRAYED) != 0; }
     BOOL IsDefault() const { return (m_info.fState & MFS_DEFAULT) != 0; }
 
     // The label's width as drawn: without its first '&', bold for the menu's default item.

@@ -155,10 +155,10 @@ bool CXPMenuEntry::DrawImage(CDC* dc, const RECT& rect, BOOL selected) const {
 }
 
 void CXPMenuEntry::DrawMark(CDC* dc, const RECT& rect, COLORREF markBack) const {
+    COLORREF mark = IsGrayed() ? Face(-27) : GetSysColor(COLOR_MENUTEXT);
     if (IsRadio()) {
         int cx = (rect.left + 5 + rect.left + 20) / 2;
         int cy = (rect.top + rect.bottom) / 2;
-        COLORREF mark = IsGrayed() ? Face(-27) : GetSysColor(COLOR_MENUTEXT);
         {
             CPenScope pen(dc, mark);
             CBrushScope brush(dc, mark);
@@ -167,6 +167,9 @@ void CXPMenuEntry::DrawMark(CDC* dc, const RECT& rect, COLORREF markBack) const 
         dc->SetPixel(cx + 1, cy + 2, markBack);
         return;
     }
+    // The check bitmap takes the text colour, which for a grayed item is the lighter grey of
+    // its text; the mark has a grey of its own.
+    dc->SetTextColor(mark);
     dc->SetBkColor(markBack);
     HBITMAP check = ::LoadBitmapA(nullptr, MAKEINTRESOURCEA(OBM_CHECK));
     ::DrawStateA(dc->GetSafeHdc(), nullptr, nullptr, reinterpret_cast<LPARAM>(check), 0,
