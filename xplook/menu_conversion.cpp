@@ -117,7 +117,10 @@ void ConvertMenu(CWnd* owner, HMENU menu, BOOL enabled, BOOL menuBar) {
     }
     PruneDeadPopupEntries();
     int count = ::GetMenuItemCount(menu);
-    CClientDC dc(AfxGetMainWnd());
+    // Measured on the main window's context, or the owner's on a thread without a main
+    // window: a context of no window is the whole screen, read back in full.
+    CWnd* measureWindow = AfxGetMainWnd() != nullptr ? AfxGetMainWnd() : owner;
+    CClientDC dc(measureWindow);
     CStockObjectScope font(&dc, DEFAULT_GUI_FONT);
     TEXTMETRICA metrics{};
     ::GetTextMetricsA(dc.GetSafeHdc(), &metrics);
