@@ -52,7 +52,7 @@ void RememberImage(const MENUITEMINFOA& info, const std::vector<CControlBar*>& b
 // Makes the item at `position` owner-drawn unless it is already, or is a bitmap in a bar;
 // keeps its text and image. True when it was converted now.
 bool ConvertItem(CDC* dc, HMENU menu, UINT position, BOOL menuBar,
-                 const std::vector<CControlBar*>* bars) {
+                 const std::vector<CControlBar*>* bars, bool* separator) {
     char text[kTextBufferSize] = {};
     MENUITEMINFOA info{};
     info.cbSize = kMenuItemInfoSize32;
@@ -62,6 +62,7 @@ bool ConvertItem(CDC* dc, HMENU menu, UINT position, BOOL menuBar,
     if (!::GetMenuItemInfoA(menu, position, TRUE, &info)) {
         return false;
     }
+    *separator = (info.fType & MFT_SEPARATOR) != 0;
     if ((info.fType & MFT_OWNERDRAW) || (menuBar && (info.fType & MFT_BITMAP))) {
         return false;
     }
@@ -84,15 +85,14 @@ bool ConvertItem(CDC* dc, HMENU menu, UINT position, BOOL menuBar,
     return true;
 }
 
-void WritePopupSizes(HMENU menu, int count, const Sizes& sizes, int widestLabel,
-                     int widestShortcut) {
-    for (int position = 0; position < count; ++position) {
+// Every item's data word, from the separators found while converting.
+void WritePopupSizes(HMENU menu, const std::vector<bool>& separators, const Sizes& sizes,
+                     int widestLabel, int widestShortcut) {
+    for (std::size_t position = 0; position < separators.size(); ++position) {
         MENUITEMINFOA info{};
         info.cbSize = kMenuItemInfoSize32;
-        info.fMask = MIIM_TYPE;
-        ::GetMenuItemInfoA(menu, static_cast<UINT>(position), TRUE, &info);
         info.fMask = MIIM_DATA;
-        info.dwItemData = (info.fType & MFT_SEPARATOR)
+        info.dwItemData = separators[position]
                               ? static_cast<ULONG_PTR>(sizes.separatorHeight)
                               : PackPopupItemData(sizes.itemHeight, widestShortcut, widestLabel);
         ::SetMenuItemInfoA(menu, static_cast<UINT>(position), TRUE, &info);
@@ -117,10 +117,11 @@ void ConvertMenu(CWnd* owner, HMENU menu, BOOL enabled, BOOL menuBar) {
     }
     PruneDeadPopupEntries();
     int count = ::GetMenuItemCount(menu);
-    // Measured on the main window's context, or the owner's on a thread without a main
-    // window: a context of no window is the whole screen, read back in full.
-    CWnd* measureWindow = AfxGetMainWnd() != nullptr ? AfxGetMainWnd() : owner;
-    CClientDC dc(measureWindow);
+    // Texts measure the same on any context with the font; a memory context costs nothing to
+    // release, where a window's context presents its surface and a context of no window reads
+    // the whole screen back.
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
     CStockObjectScope font(&dc, DEFAULT_GUI_FONT);
     TEXTMETRICA metrics{};
     ::GetTextMetricsA(dc.GetSafeHdc(), &metrics);
@@ -137,8 +138,12 @@ void ConvertMenu(CWnd* owner, HMENU menu, BOOL enabled, BOOL menuBar) {
     }
     int widestLabel = 0;
     int widestShortcut = 0;
+    std::vector<bool> separators(static_cast<std::size_t>(std::max(count, 0)), false);
     for (int position = 0; position < count; ++position) {
-        ConvertItem(&dc, menu, static_cast<UINT>(position), menuBar, bars ? &*bars : nullptr);
+        bool separator = false;
+        ConvertItem(&dc, menu, static_cast<UINT>(position), menuBar, bars ? &*bars : nullptr,
+                    &separator);
+        separators[static_cast<std::size_t>(position)] = separator;
         if (!menuBar) {
             CXPMenuEntry entry(menu, static_cast<UINT>(position), TRUE);
             widestLabel = std::max(widestLabel, entry.MeasureLabel(&dc));
@@ -146,7 +151,7 @@ void ConvertMenu(CWnd* owner, HMENU menu, BOOL enabled, BOOL menuBar) {
         }
     }
     if (!menuBar) {
-        WritePopupSizes(menu, count, sizes, widestLabel, widestShortcut);
+        WritePopupSizes(menu, separators, sizes, widestLabel, widestShortcut);
     }
 }
 
