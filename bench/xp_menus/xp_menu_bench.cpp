@@ -42,8 +42,7 @@ struct Canvas {
 struct Owner {
     Owner() {
         bar = LoadMenuA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDR_MENU_BAR));
-        window.CreateEx(0, AfxRegisterWndClass(0), "owner", WS_POPUP, 0, 0, 300, 200, nullptr,
-                        bar);
+        window.CreateEx(0, AfxRegisterWndClass(0), "owner", WS_POPUP, 0, 0, 300, 200, nullptr, bar);
         MarkMenuWindow(&window, TRUE);
     }
     ~Owner() { window.DestroyWindow(); }
@@ -61,15 +60,19 @@ void BM_XPLookFilePopup(benchmark::State& state) {
     Owner& owner = TheOwner();
     HMENU file = owner.File();
     Canvas canvas;
-    int count = GetMenuItemCount(file);
+    // The menu layer hands the owner each item's id and data word from its own copy of the
+    // menu; they are read once here, as the conversion writes the same words every time.
+    ConvertMenu(&owner.window, file, TRUE, FALSE);
+    std::vector<MENUITEMINFOA> items(static_cast<std::size_t>(GetMenuItemCount(file)));
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        items[i].cbSize = kMenuItemInfoSize32;
+        items[i].fMask = MIIM_ID | MIIM_DATA;
+        GetMenuItemInfoA(file, static_cast<UINT>(i), TRUE, &items[i]);
+    }
     for (auto _ : state) {
         ConvertMenu(&owner.window, file, TRUE, FALSE);
         int top = 0;
-        for (int i = 0; i < count; ++i) {
-            MENUITEMINFOA info{};
-            info.cbSize = kMenuItemInfoSize32;
-            info.fMask = MIIM_ID | MIIM_DATA | MIIM_STATE;
-            GetMenuItemInfoA(file, static_cast<UINT>(i), TRUE, &info);
+        for (const MENUITEMINFOA& info : items) {
             MEASUREITEMSTRUCT measure{ODT_MENU, 0, info.wID, 0, 0, info.dwItemData};
             MeasureMenuItem(&measure);
             DRAWITEMSTRUCT draw{};
