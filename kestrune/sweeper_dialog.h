@@ -53,10 +53,17 @@ protected:
     void OnLButtonDown(UINT flags, CPoint point) override;
     BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message) override;
     void OnInitMenuPopup(HMENU popup, UINT index, BOOL sysMenu) override;
-    void OnDrawItem(int id, LPDRAWITEMSTRUCT item) override;
     void OnClose() override;
     void OnControllerCommand(UINT id);
     void OnUpdateSweepCommand(CCmdUI* ui);
+
+    // XP-look menus (sweeper_dialog_menus.cpp): the window's menu bar, its popups, the system
+    // menu and the tray popup are drawn by the menu code it hands their messages to.
+    void PrepareXPMenus();
+    void ConvertOpeningPopup(HMENU popup);
+    void OnMeasureItem(int id, LPMEASUREITEMSTRUCT item) override;
+    void OnDrawItem(int id, LPDRAWITEMSTRUCT item) override;
+    LRESULT OnMenuChar(UINT character, UINT flags, CMenu* menu) override;
 
     // Bound to the template's controls in this order.
     CButton m_runAtStartup;
