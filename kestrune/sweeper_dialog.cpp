@@ -37,6 +37,10 @@ ON_COMMAND(IDC_DETAILS, OnToggleDetails)
 ON_WM_CLOSE()
 ON_WM_LBUTTONDOWN()
 ON_WM_SETCURSOR()
+// XP-look menus.
+ON_WM_MEASUREITEM()
+ON_WM_DRAWITEM()
+ON_WM_MENUCHAR()
 END_MESSAGE_MAP()
 
 CSweeperDialog::CSweeperDialog(CToneGenerator& generator, CSystemTray& tray, CWnd* parent)
@@ -83,6 +87,7 @@ BOOL CSweeperDialog::OnInitDialog() {
     CDialog::OnInitDialog();
 
     m_tray.Create(nullptr, kTrayCallbackMessage, "Veltrane", AfxLoadIcon(IDI_TRAY), kTrayIconId);
+    PrepareXPMenus();
     m_controller.InitialiseController();
 
     CString about;

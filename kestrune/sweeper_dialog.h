@@ -6,6 +6,8 @@
 #include "platform/afx/cdialog.h"
 #include "platform/afx/controls.h"
 #include "widgets/animated_picture.h"
+#include "widgets/transparent_static.h"
+#include "widgets/xp_button.h"
 
 class CSystemTray;
 class CToneGenerator;
@@ -56,30 +58,38 @@ protected:
     void OnControllerCommand(UINT id);
     void OnUpdateSweepCommand(CCmdUI* ui);
 
+    // XP-look menus (sweeper_dialog_menus.cpp): the window's menu bar, its popups, the system
+    // menu and the tray popup are drawn by the menu code it hands their messages to.
+    void PrepareXPMenus();
+    void ConvertOpeningPopup(HMENU popup);
+    void OnMeasureItem(int id, LPMEASUREITEMSTRUCT item) override;
+    void OnDrawItem(int id, LPDRAWITEMSTRUCT item) override;
+    LRESULT OnMenuChar(UINT character, UINT flags, CMenu* menu) override;
+
     // Bound to the template's controls in this order.
     CButton m_runAtStartup;
-    CStatic m_runAtStartupLabel;
-    CStatic m_soundTestLabel;
-    CStatic m_soundSettingsLabel;
-    CStatic m_stepLabel;
-    CStatic m_delayLabel;
-    CStatic m_hzLabel;
-    CStatic m_toLabel;
-    CStatic m_frequencyLabel;
-    CStatic m_notice;
+    CTransparentStatic m_runAtStartupLabel;
+    CTransparentStatic m_soundTestLabel;
+    CTransparentStatic m_soundSettingsLabel;
+    CTransparentStatic m_stepLabel;
+    CTransparentStatic m_delayLabel;
+    CTransparentStatic m_hzLabel;
+    CTransparentStatic m_toLabel;
+    CTransparentStatic m_frequencyLabel;
+    CTransparentStatic m_notice;
     CAnimatedPicture m_banner;
     CEdit m_stepEdit;
     CEdit m_delayEdit;
     CEdit m_frequency2Edit;
     CEdit m_frequency1Edit;
-    CButton m_detailsButton;
-    CButton m_closeButton;
-    CButton m_stopButton;
-    CButton m_startButton;
-    CButton m_defaultsButton;
-    CButton m_setButton;
-    CButton m_stopTestButton;
-    CButton m_testSoundButton;
+    CXPButton m_detailsButton;
+    CXPButton m_closeButton;
+    CXPButton m_stopButton;
+    CXPButton m_startButton;
+    CXPButton m_defaultsButton;
+    CXPButton m_setButton;
+    CXPButton m_stopTestButton;
+    CXPButton m_testSoundButton;
 
     SweepFormValues m_form;
     HICON m_hIcon = nullptr;

@@ -55,4 +55,5 @@ BOOL CSweeperDialog::OnSetCursor(CWnd* window, UINT hitTest, UINT message) {
 void CSweeperDialog::OnInitMenuPopup(HMENU popup, UINT index, BOOL sysMenu) {
     // The command-update pass: the check marks of Start and Stop.
     CDialog::OnInitMenuPopup(popup, index, sysMenu);
+    ConvertOpeningPopup(popup);
 }

@@ -7,14 +7,11 @@ CStagingDC::CStagingDC(CDC* target, const RECT* rect) : m_pTargetDC(target) {
         m_rect = *rect;
     }
     CreateCompatibleDC(m_pTargetDC);
-    m_bitmap.CreateCompatibleBitmap(m_pTargetDC, m_rect.right, m_rect.bottom);
+    // The bitmap covers the rectangle alone; the window origin at its corner keeps callers in
+    // the target's coordinates, and drawing outside it falls off the bitmap.
+    m_bitmap.CreateCompatibleBitmap(m_pTargetDC, m_rect.Width(), m_rect.Height());
     m_oldBitmap = SelectObject(m_bitmap.GetSafeHandle());
-    if (m_rect.top > 0) {
-        ExcludeClipRect(0, 0, m_rect.right, m_rect.top);
-    }
-    if (m_rect.left > 0) {
-        ExcludeClipRect(0, m_rect.top, m_rect.left, m_rect.bottom);
-    }
+    ::SetWindowOrgEx(m_hDC, m_rect.left, m_rect.top, nullptr);
 }
 
 CStagingDC::~CStagingDC() {

@@ -2,10 +2,9 @@
 
 // An off-screen device context that collects the drawing of one rectangle and copies it to
 // the target when it ends, so that a menu item is composed out of sight and shown with one
-// copy. Its bitmap spans from the origin to the rectangle's far corner, so callers draw in the
-// target's coordinates without translating; the margins above and left of the rectangle are
-// excluded from clipping, so drawing there is discarded. It must end before the target is
-// released.
+// copy. Its bitmap covers the rectangle alone, with the window origin at the rectangle's
+// corner, so callers draw in the target's coordinates without translating and drawing outside
+// the rectangle is discarded. It must end before the target is released.
 
 #include "platform/afx/cdc.h"
 

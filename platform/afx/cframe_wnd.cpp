@@ -181,6 +181,21 @@ void CFrameWnd::DockControlBar(CControlBar* bar, UINT, LPCRECT) {
     RecalcLayout();
 }
 
+std::vector<CControlBar*> CFrameWnd::GetControlBars() const {
+    std::vector<CControlBar*> bars;
+    if (!m_hWnd) {
+        return bars;
+    }
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+        CWnd* object = FromHandlePermanent(child);
+        if (object && object->IsKindOf(RUNTIME_CLASS(CControlBar))) {
+            bars.push_back(static_cast<CControlBar*>(object));
+        }
+    }
+    return bars;
+}
+
 void CFrameWnd::RecalcLayout(BOOL) {
     if (!m_hWnd) {
         return;

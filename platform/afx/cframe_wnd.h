@@ -12,6 +12,8 @@
 #include "platform/afx/control_bar.h"
 #include "platform/afx/cwnd.h"
 
+#include <vector>
+
 // The frame's title is its title string (plus a document's name, where there is one).
 inline constexpr DWORD FWS_ADDTOTITLE = 0x00008000;
 inline constexpr DWORD FWS_PREFIXTITLE = 0x00004000;
@@ -42,6 +44,8 @@ public:
     // Docks the bar on the first side (top, bottom, left, right) that both the bar and the
     // frame allow, and lays the frame out again.
     void DockControlBar(CControlBar* bar, UINT dockBarId = 0, LPCRECT rect = nullptr);
+    // The frame's control bars, in the order of its child windows.
+    std::vector<CControlBar*> GetControlBars() const;
     // Places the bars along their sides and the pane in what is left.
     virtual void RecalcLayout(BOOL notify = TRUE);
     virtual void OnUpdateFrameTitle(BOOL addToTitle);

@@ -23,8 +23,9 @@ public:
 protected:
     CControlBar() = default;
     // Makes the bar's window: `style` holds window bits and bar bits together; the control
-    // style joins the window's.
-    BOOL CreateBar(CWnd* parent, DWORD style, UINT id, DWORD controlStyle = 0);
+    // style joins the window's. The window is of `className`, or of BarClass when it is null.
+    BOOL CreateBar(CWnd* parent, DWORD style, UINT id, DWORD controlStyle = 0,
+                   LPCSTR className = nullptr);
     // The window class every bar is made of.
     static LPCSTR BarClass();
 

@@ -3,8 +3,11 @@
 #include "platform/afx/afx_resource_handle.h"
 #include "platform/afx/cwindow_dc.h"
 #include "platform/base/resource_templates.h"
+#include "platform/gdi/image_list.h"
 #include "platform/gdi/sys_colors.h"
 #include "platform/picture/resource_images.h"
+#include "platform/user/controls/control_api.h"
+#include "platform/user/controls/toolbar_api.h"
 
 namespace {
 
@@ -12,6 +15,8 @@ namespace {
 constexpr int kButtonMargin = 7;
 // The room a gripper takes at the bar's leading edge.
 constexpr int kGripperWidth = 6;
+// Toolbar bitmaps are drawn on the classic button face, which stands for "no pixel".
+constexpr COLORREF kToolbarMaskColour = RGB(192, 192, 192);
 
 } // namespace
 
@@ -22,6 +27,12 @@ ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 CToolBar::~CToolBar() {
+    if (m_hWnd) {
+        ::SendMessageA(m_hWnd, TB_SETIMAGELIST, 0, 0);
+    }
+    if (m_imageList) {
+        ImageList_Destroy(m_imageList);
+    }
     if (m_images) {
         DeleteObject(m_images);
     }
@@ -33,7 +44,12 @@ BOOL CToolBar::Create(CWnd* parent, DWORD style, UINT id) {
 
 BOOL CToolBar::CreateEx(CWnd* parent, DWORD controlStyle, DWORD style, CRect borders, UINT id) {
     m_borders = borders;
-    return CreateBar(parent, style, id, controlStyle);
+    RegisterStandardControls();
+    if (!CreateBar(parent, style, id, controlStyle, kToolbarClass)) {
+        return FALSE;
+    }
+    SyncControl();
+    return TRUE;
 }
 
 BOOL CToolBar::LoadToolBar(UINT resourceId) {
@@ -54,8 +70,19 @@ BOOL CToolBar::LoadToolBar(LPCSTR resourceName) {
         DeleteObject(m_images);
     }
     m_images = images;
-    std::vector<UINT> ids(toolbar->commands.begin(), toolbar->commands.end());
     SIZE image{toolbar->buttonWidth, toolbar->buttonHeight};
+    HIMAGELIST list = ImageList_Create(image.cx, image.cy, ILC_COLOR32 | ILC_MASK, 0, 4);
+    if (list) {
+        ImageList_AddMasked(list, images, kToolbarMaskColour);
+    }
+    if (m_hWnd) {
+        ::SendMessageA(m_hWnd, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(list));
+    }
+    if (m_imageList) {
+        ImageList_Destroy(m_imageList);
+    }
+    m_imageList = list;
+    std::vector<UINT> ids(toolbar->commands.begin(), toolbar->commands.end());
     SetSizes(SIZE{image.cx + kButtonMargin, image.cy + kButtonMargin}, image);
     return SetButtons(ids.data(), static_cast<int>(ids.size()));
 }
@@ -71,10 +98,31 @@ BOOL CToolBar::SetButtons(const UINT* ids, int count) {
         m_items.push_back(Item{ids[i], separator ? -1 : image});
         image += separator ? 0 : 1;
     }
+    SyncControl();
     if (m_hWnd) {
         Invalidate();
     }
     return TRUE;
+}
+
+void CToolBar::SyncControl() {
+    if (!m_hWnd) {
+        return;
+    }
+    while (::SendMessageA(m_hWnd, TB_BUTTONCOUNT, 0, 0) > 0) {
+        ::SendMessageA(m_hWnd, TB_DELETEBUTTON, 0, 0);
+    }
+    std::vector<TBBUTTON> buttons;
+    for (const Item& item : m_items) {
+        bool separator = item.image < 0;
+        buttons.push_back(TBBUTTON{separator ? kSeparatorWidth : item.image,
+                                   static_cast<int>(item.id), TBSTATE_ENABLED,
+                                   separator ? TBSTYLE_SEP : TBSTYLE_BUTTON, 0, 0});
+    }
+    ::SendMessageA(m_hWnd, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    ::SendMessageA(m_hWnd, TB_ADDBUTTONSA, buttons.size(),
+                   reinterpret_cast<LPARAM>(buttons.data()));
+    ::SendMessageA(m_hWnd, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(m_imageList));
 }
 
 void CToolBar::SetSizes(SIZE button, SIZE image) {

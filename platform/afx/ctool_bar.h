@@ -3,7 +3,9 @@
 // A row of command buttons, loaded from a toolbar resource (the commands, 0 for a separator,
 // and the button size) and the bitmap of the same id (the images side by side, one button
 // wide each). A button is its image plus a 7-pixel margin each way; a separator is 8 pixels
-// wide.
+// wide. The bar's window is a toolbar control ("ToolbarWindow32") that holds the same buttons
+// and the bar's image list, so that anyone holding only the window can ask it which image a
+// command has (TB_GETBUTTONINFO, TB_GETIMAGELIST).
 
 #include "platform/afx/control_bar.h"
 
@@ -34,12 +36,17 @@ public:
     void GetItemRect(int index, LPRECT rect) const;
     CSize GetButtonSize() const { return m_buttonSize; }
     HBITMAP GetImages() const { return m_images; }
+    // The button images, one per button, with the bitmap's light grey as transparent.
+    HIMAGELIST GetImageList() const { return m_imageList; }
 
     CSize CalcFixedLayout(BOOL stretch, BOOL horizontal) override;
 
 protected:
     void OnPaint() override;
     DECLARE_MESSAGE_MAP()
+
+    // Hands the buttons and the image list to the toolbar control.
+    void SyncControl();
 
 private:
     static constexpr int kSeparatorWidth = 8;
@@ -51,4 +58,5 @@ private:
     CSize m_buttonSize{23, 22};
     CSize m_imageSize{16, 15};
     HBITMAP m_images = nullptr;
+    HIMAGELIST m_imageList = nullptr;
 };

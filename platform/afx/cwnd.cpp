@@ -363,9 +363,11 @@ void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT item) {
     Default();
 }
 
-void CWnd::OnInitMenuPopup(HMENU popup, UINT, BOOL sysMenu) {
+// The system menu gets the pass too: code that works on a popup after the pass (the XP-look
+// conversion) sees every popup in the same state, whoever's it is.
+void CWnd::OnInitMenuPopup(HMENU popup, UINT, BOOL) {
     AfxPopupItems* items = AfxGetPopupItems();
-    if (items && !sysMenu) {
+    if (items) {
         std::vector<UINT> ids = items->ItemIds(popup);
         AfxUpdatePopupCommands(this, popup, ids.data(), static_cast<UINT>(ids.size()),
                                items->SinkFor(popup), FALSE);

@@ -13,6 +13,7 @@
 #include "platform/afx/cdc.h"
 #include "platform/afx/crect.h"
 #include "platform/afx/cstring.h"
+#include "platform/menu/owner_draw.h"
 #include "platform/user/input_api.h"
 #include "platform/user/message_api.h"
 #include "platform/user/paint_api.h"
@@ -144,8 +145,12 @@ protected:
     // Reflects the request to the control; the default colours when it does not answer.
     virtual HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT ctlColor);
     virtual void OnDrawItem(int id, LPDRAWITEMSTRUCT item);
-    // The command-update pass for a popup about to open; the menu layer gives its items.
+    // The command-update pass for a popup about to open, the system menu included; the menu
+    // layer gives its items.
     virtual void OnInitMenuPopup(HMENU popup, UINT index, BOOL sysMenu);
+    // Owner-drawn menu items (ON_WM_MEASUREITEM, ON_WM_MENUCHAR): the default answers.
+    virtual void OnMeasureItem(int, LPMEASUREITEMSTRUCT) { Default(); }
+    virtual LRESULT OnMenuChar(UINT, UINT, CMenu*) { return Default(); }
 
     WNDPROC m_pfnSuper = nullptr;
 

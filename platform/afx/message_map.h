@@ -179,6 +179,16 @@ protected:                                                                      
                self->OnInitMenuPopup(reinterpret_cast<HMENU>(call.wParam),                         \
                                      LOWORD(static_cast<DWORD>(call.lParam)),                      \
                                      HIWORD(static_cast<DWORD>(call.lParam))))
+#define ON_WM_MEASUREITEM()                                                                        \
+    AFX_ENTRY_(Message, WM_MEASUREITEM, 0, 0, 0, nullptr,                                          \
+               self->OnMeasureItem(static_cast<int>(call.wParam),                                  \
+                                   reinterpret_cast<LPMEASUREITEMSTRUCT>(call.lParam)))
+#define ON_WM_MENUCHAR()                                                                           \
+    AFX_ENTRY_(Message, WM_MENUCHAR, 0, 0, 0, nullptr,                                             \
+               call.result =                                                                       \
+                   self->OnMenuChar(LOWORD(static_cast<DWORD>(call.wParam)),                       \
+                                    HIWORD(static_cast<DWORD>(call.wParam)),                       \
+                                    CMenu::FromHandle(reinterpret_cast<HMENU>(call.lParam))))
 #define ON_WM_SETFOCUS()                                                                           \
     AFX_ENTRY_(Message, WM_SETFOCUS, 0, 0, 0, nullptr,                                             \
                self->OnSetFocus(CWnd::FromHandle(reinterpret_cast<HWND>(call.wParam))))

@@ -5,6 +5,8 @@
 
 #include <climits>
 #include <cstring>
+#include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -12,6 +14,24 @@ namespace {
 // recognised again.
 HMODULE OwnModule() {
     return reinterpret_cast<HMODULE>(static_cast<ULONG_PTR>(0x400000));
+}
+
+// Once a package upgrade has replaced the program's file while it runs, the kernel names the
+// old file "PATH (deleted)". PATH is where the program is installed and where its new version
+// now lives, so that is the path to report: an autostart entry written then must start it.
+ssize_t WithoutDeletedMark(char* path, ssize_t length) {
+    constexpr std::string_view kMark = " (deleted)";
+    std::string_view text(path, static_cast<std::size_t>(length));
+    if (text.size() <= kMark.size() || !text.ends_with(kMark)) {
+        return length;
+    }
+    struct stat named {};
+    if (lstat(path, &named) == 0) {
+        return length; // a file really has that name
+    }
+    auto shorter = static_cast<ssize_t>(text.size() - kMark.size());
+    path[shorter] = '\0';
+    return shorter;
 }
 } // namespace
 
@@ -34,6 +54,8 @@ DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return 0;
     }
+    path[length] = '\0';
+    length = WithoutDeletedMark(path, length);
     if (buffer == nullptr || size == 0) {
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
         return 0;

@@ -237,6 +237,18 @@ void PaintPopupItems(HMENU menu, HDC dc) {
     }
 }
 
+// A bar whose items its owner draws takes the flat menu bar colour behind them, as flat
+// (owner-drawn) bars fill with the button face: the part after the last item then continues
+// the items instead of showing a strip of the standard menu colour.
+static int MenuBarBackground(const MenuObject& object) {
+    for (const MenuItem& item : object.items) {
+        if (item.IsOwnerDrawn()) {
+            return COLOR_MENUBAR;
+        }
+    }
+    return COLOR_MENU;
+}
+
 void PaintBarItems(HMENU menu, HWND window, HDC dc, const RECT& bar) {
     LayoutBar(menu, window, bar);
     WithMenu(menu, [&](MenuObject& live) { live.barRect = bar; });
@@ -244,6 +256,7 @@ void PaintBarItems(HMENU menu, HWND window, HDC dc, const RECT& bar) {
     if (!SnapshotMenu(menu, object)) {
         return;
     }
+    FillRect(dc, &bar, GetSysColorBrush(MenuBarBackground(object)));
     FontScope font(dc);
     bool inactive = GetActiveWindow() != window;
     for (std::size_t i = 0; i < object.items.size(); ++i) {
@@ -264,7 +277,6 @@ void RefreshMenuBar(HWND window) {
         return;
     }
     HDC dc = GetWindowDC(window);
-    FillRect(dc, &bar, GetSysColorBrush(COLOR_MENU));
     PaintBarItems(menu, window, dc, bar);
     ReleaseDC(window, dc);
 }

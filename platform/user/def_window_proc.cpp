@@ -275,6 +275,15 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) 
         return OnMouseActivate(*window, wParam, lParam);
     case WM_NCLBUTTONDOWN:
         return OnNcLButtonDown(handle, wParam, lParam);
+    case WM_NCRBUTTONUP:
+        // A right click on the caption opens the system menu where it was made: the way to it
+        // for a window without a caption icon when the window manager keeps Alt+Space.
+        if (wParam == static_cast<WPARAM>(HTCAPTION)) {
+            if (auto track = GetFrameMenuHooks().trackSystemMenu) {
+                track(handle, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            }
+        }
+        return 0;
     case WM_GETMINMAXINFO:
         return OnGetMinMaxInfo(lParam);
     case WM_CANCELMODE:

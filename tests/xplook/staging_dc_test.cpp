@@ -30,6 +30,24 @@ TEST(StagingDC, CopiesOnlyItsRectangleAtTheEnd) {
     EXPECT_EQ(target.Count(kWhite, {0, 0, 40, 40}), 40 * 40 - 20 * 20);
 }
 
+// Pixels read back and written one by one (the menu bar's shadow strip does this) are at the
+// target's coordinates too, away from the origin.
+TEST(StagingDC, PixelsAreReadAndWrittenInTheTargetsCoordinates) {
+    MemoryCanvas target(40, 40);
+    const RECT item{10, 5, 30, 25};
+    constexpr COLORREF kGreen = RGB(0, 200, 0);
+    {
+        CStagingDC staging(&target.dc, &item);
+        staging.FillSolidRect(&item, kRed);
+        EXPECT_EQ(staging.GetPixel(29, 24), kRed);
+        staging.SetPixel(12, 7, kGreen);
+        EXPECT_EQ(staging.GetPixel(12, 7), kGreen);
+    }
+    EXPECT_EQ(target.dc.GetPixel(12, 7), kGreen);
+    EXPECT_EQ(target.dc.GetPixel(29, 24), kRed);
+    EXPECT_EQ(target.Count(kRed, item), 20 * 20 - 1);
+}
+
 TEST(StagingDC, AnEmptyRectangleStandsForTheTargetsClipBox) {
     MemoryCanvas target(40, 40);
     target.dc.IntersectClipRect(6, 8, 26, 18);

@@ -4,3 +4,4 @@
 void RegisterStaticControl();
 void RegisterButtonControl();
 void RegisterEditControl();
+void RegisterToolbarControl();

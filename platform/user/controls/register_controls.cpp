@@ -10,5 +10,6 @@ void RegisterStandardControls() {
         RegisterStaticControl();
         RegisterButtonControl();
         RegisterEditControl();
+        RegisterToolbarControl();
     });
 }

@@ -5,8 +5,10 @@
 #include "platform/afx/cwinapp.h"
 #include "platform/afx/cwindow_dc.h"
 #include "platform/base/accelerators.h"
+#include "platform/gdi/image_list.h"
 #include "platform/menu/menu_api.h"
 #include "platform/picture/resource_images.h"
+#include "platform/user/controls/toolbar_api.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -256,6 +258,56 @@ TEST_F(FrameTest, ToolbarHoldsFiveButtonsAndTwoSeparatorsFromResource128) {
     EXPECT_EQ(toolbar.GetStyle() & CBRS_GRIPPER, 0u);
     EXPECT_FALSE(toolbar.LoadToolBar(999));
     EXPECT_EQ(toolbar.GetCount(), 7);
+}
+
+// Code that holds only the bar's window asks the toolbar control for a command's image, with
+// the record in its 32-bit size or in its size here.
+TEST_F(FrameTest, ToolbarControlAnswersButtonInfoAndImageListForItsCommands) {
+    CTestFrame* frame = Load();
+    ASSERT_NE(frame, nullptr);
+    HWND bar = frame->m_toolBar.m_hWnd;
+    char className[32] = {};
+    GetClassNameA(bar, className, sizeof className);
+    EXPECT_STREQ(className, kToolbarClass);
+    HIMAGELIST images = reinterpret_cast<HIMAGELIST>(SendMessageA(bar, TB_GETIMAGELIST, 0, 0));
+    ASSERT_NE(images, nullptr);
+    EXPECT_EQ(images, frame->m_toolBar.GetImageList());
+    EXPECT_EQ(ImageList_GetImageCount(images), 5);
+    struct Case {
+        const char* name;
+        UINT size;
+        DWORD mask;
+        WPARAM key;
+        LRESULT index;
+        int command;
+        int image;
+    };
+    const Case cases[] = {
+        {"first button, 32-bit record", kToolbarButtonInfoSize32, TBIF_IMAGE | TBIF_COMMAND, 57635,
+         0, 57635, 0},
+        {"copy, 32-bit record", kToolbarButtonInfoSize32, TBIF_IMAGE | TBIF_COMMAND, kCopy, 1,
+         kCopy, 1},
+        {"about after two separators", kToolbarButtonInfoSize32, TBIF_IMAGE | TBIF_COMMAND, kAbout,
+         6, kAbout, 4},
+        {"paste, record of this build", sizeof(TBBUTTONINFOA), TBIF_IMAGE | TBIF_COMMAND, kPaste, 2,
+         kPaste, 2},
+        {"a separator by index has no image", kToolbarButtonInfoSize32,
+         TBIF_IMAGE | TBIF_COMMAND | TBIF_BYINDEX, 3, 3, 0, -1},
+        {"unknown command", kToolbarButtonInfoSize32, TBIF_IMAGE | TBIF_COMMAND, 4242, -1, 77, 77},
+        {"record of an unknown size", 20, TBIF_IMAGE | TBIF_COMMAND, kCopy, -1, 77, 77},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TBBUTTONINFOA info{};
+        info.cbSize = c.size;
+        info.dwMask = c.mask;
+        info.idCommand = 77;
+        info.iImage = 77;
+        EXPECT_EQ(SendMessageA(bar, TB_GETBUTTONINFO, c.key, reinterpret_cast<LPARAM>(&info)),
+                  c.index);
+        EXPECT_EQ(info.idCommand, c.command);
+        EXPECT_EQ(info.iImage, c.image);
+    }
 }
 
 TEST_F(FrameTest, StatusBarPanesTakeTheIndicatorTextsAndThePlainPaneStretches) {

@@ -32,7 +32,7 @@ protected:
         // The owner's loop, which also serves the item's connection.
         m_loop.Add([] { return -1; }, [] { Pump(); });
         m_owner = Make(WS_POPUP, 0, 0, 10, 10);
-        Handler() = [this](HWND window, UINT message, WPARAM, LPARAM lParam, LRESULT*) {
+        Handler() = [this](HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT*) {
             if (window == m_owner && message == kCallback && lParam == WM_RBUTTONUP) {
                 GetCursorPos(&m_cursorAtRightClick);
                 TrackTrayPopup();
@@ -40,6 +40,9 @@ protected:
             if (message == WM_ENTERIDLE) {
                 ++m_shownOnScreen;
                 EndMenu();
+            }
+            if (message == WM_INITMENUPOPUP && m_ownerDrawsItems) {
+                MakeOwnerDrawn(reinterpret_cast<HMENU>(wParam));
             }
             return false;
         };
@@ -61,6 +64,19 @@ protected:
         SetMenuDefaultItem(popup, 0, TRUE);
         TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_LEFTBUTTON, 50, 50, 0, m_owner, nullptr);
         DestroyMenu(popup);
+    }
+
+    // What an owner that draws its menus itself does as a popup opens: every item becomes
+    // owner-drawn, and the menu no longer holds its texts.
+    static void MakeOwnerDrawn(HMENU popup) {
+        for (int i = 0; i < GetMenuItemCount(popup); ++i) {
+            MENUITEMINFOA info{};
+            info.cbSize = sizeof info;
+            info.fMask = MIIM_TYPE;
+            GetMenuItemInfoA(popup, static_cast<UINT>(i), TRUE, &info);
+            info.fType |= MFT_OWNERDRAW;
+            SetMenuItemInfoA(popup, static_cast<UINT>(i), TRUE, &info);
+        }
     }
 
     NOTIFYICONDATAA Record() { return TrayRecord(m_owner, kId, kCallback, m_icon, "Veltrane"); }
@@ -111,6 +127,7 @@ protected:
     HWND m_owner = nullptr;
     HICON m_icon = nullptr;
     int m_shownOnScreen = 0;
+    bool m_ownerDrawsItems = false;
     POINT m_cursorAtRightClick{-1, -1};
 };
 
@@ -219,6 +236,31 @@ TEST_F(SniNotifyIcon, TheHostsMenuIsThePopupTheOwnerTracksAndItsChoiceComesBack)
             EXPECT_EQ(entry.wParam, 131u);
         }
     }
+}
+
+// The host draws the menu itself, so an owner that draws its items (the XP look) cannot apply
+// its look there: the host gets every item with the text it had before the owner took it over.
+TEST_F(SniNotifyIcon, OwnerDrawnPopupReachesTheHostWithEveryItemAndItsText) {
+    m_ownerDrawsItems = true;
+    NOTIFYICONDATAA data = Record();
+    ASSERT_TRUE(Shell_NotifyIconA(NIM_ADD, &data));
+    ASSERT_TRUE(RegisteredWith(m_watcher));
+    EXPECT_EQ(Describe(CallMenu("AboutToShow", Ints({0})).get()), "true");
+    MessagePtr layout = CallMenu("GetLayout", [](DBusMessageIter* iter) {
+        dbus_int32_t parent = 0;
+        dbus_int32_t depth = -1;
+        dbus_message_iter_append_basic(iter, DBUS_TYPE_INT32, &parent);
+        dbus_message_iter_append_basic(iter, DBUS_TYPE_INT32, &depth);
+        DBusMessageIter names;
+        const char* label = "label";
+        dbus_message_iter_open_container(iter, DBUS_TYPE_ARRAY, "s", &names);
+        dbus_message_iter_append_basic(&names, DBUS_TYPE_STRING, &label);
+        dbus_message_iter_close_container(iter, &names);
+    });
+    EXPECT_EQ(Describe(layout.get()), "2, (0, {}, [<(1, {\"label\": <\"_Open\">}, [])>, "
+                                      "<(2, {\"label\": <\"_Start\">}, [])>, <(3, {}, [])>, "
+                                      "<(4, {\"label\": <\"E_xit\">}, [])>])");
+    EXPECT_EQ(m_shownOnScreen, 0);
 }
 
 TEST_F(SniNotifyIcon, ARestartedWatcherSeesTheIconAgain) {
