@@ -13,6 +13,8 @@
 
 inline constexpr const char* kUiFamily = "Baekmuk Gulim";
 inline constexpr const char* kSystemFamily = "NanumGothic";
+// The UI face's ASCII letters are drawn from this family (mixed_script_face.h).
+inline constexpr const char* kUiLatinFamily = "NanumGothic";
 
 // The family to look up for a face name a program asks for: the dialog, GUI and Korean face
 // names map to the UI face, "System" to the system face, anything else is kept as asked (and

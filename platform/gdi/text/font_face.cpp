@@ -3,8 +3,10 @@
 #include "platform/gdi/text/face_names.h"
 #include "platform/gdi/text/font_library.h"
 #include "platform/gdi/text/freetype_face.h"
+#include "platform/gdi/text/mixed_script_face.h"
 #include "platform/gdi/text/utf8.h"
 
+#include <algorithm>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -63,6 +65,56 @@ FontRequest Normalised(const FontRequest& request) {
     return key;
 }
 
+// The UI face takes its ASCII letters from the Latin family, drawn at the smallest em whose
+// capitals stand as tall as the UI face's own: Baekmuk Gulim's capitals are 8 pixels from its
+// 11- to its 13-pixel em and NanumGothic reaches 8 at 11, so the GUI font's 12 pixels draw
+// Latin at 11 and both scripts keep one letter size. The search starts from the em the
+// capitals' ratio gives, so it takes a step or two at any size.
+std::shared_ptr<const FontFace> WithLatinLetters(const FontRequest& key,
+                                                 std::shared_ptr<const FreeTypeFace> face) {
+    if (face->Metrics().faceName != kUiFamily) {
+        return face;
+    }
+    const std::shared_ptr<FontLibrary> library = FontLibrary::Instance();
+    FontRequest plain = key;
+    plain.underline = false;
+    plain.strikeOut = false;
+    std::shared_ptr<const FontFace> other = FreeTypeFace::Create(library, plain);
+    const auto lettersAt = [&](int em) {
+        FontRequest latin;
+        latin.height = -em;
+        latin.faceName = kUiLatinFamily;
+        auto letters = FreeTypeFace::CreateDrawnLike(library, latin, *face);
+        return letters && letters->Metrics().faceName == kUiLatinFamily ? letters : nullptr;
+    };
+    const int em = face->EmPixels();
+    const int capitals = face->CapitalHeight();
+    std::shared_ptr<const FreeTypeFace> letters = lettersAt(em);
+    if (!other || !letters) {
+        return face;
+    }
+    int latinEm = em;
+    if (letters->CapitalHeight() > capitals) {
+        latinEm = std::clamp(em * capitals / std::max(1, letters->CapitalHeight()), 1, em);
+        letters = lettersAt(latinEm);
+        while (letters && latinEm < em && letters->CapitalHeight() < capitals) {
+            letters = lettersAt(++latinEm);
+        }
+    }
+    while (letters && latinEm > 1) {
+        auto smaller = lettersAt(latinEm - 1);
+        if (!smaller || smaller->CapitalHeight() < capitals) {
+            break;
+        }
+        letters = std::move(smaller);
+        --latinEm;
+    }
+    if (!letters) {
+        return face;
+    }
+    return std::make_shared<MixedScriptFace>(std::move(face), std::move(other), std::move(letters));
+}
+
 } // namespace
 
 std::shared_ptr<const FontFace> FontFace::Get(const FontRequest& request) {
@@ -74,8 +126,10 @@ std::shared_ptr<const FontFace> FontFace::Get(const FontRequest& request) {
             return face;
         }
     }
-    std::shared_ptr<const FontFace> face = FreeTypeFace::Create(FontLibrary::Instance(), key);
-    if (!face) {
+    std::shared_ptr<const FontFace> face;
+    if (auto loaded = FreeTypeFace::Create(FontLibrary::Instance(), key)) {
+        face = WithLatinLetters(key, std::move(loaded));
+    } else {
         face = std::make_shared<BlankFace>(key);
     }
     cache.faces.emplace_back(key, face);

@@ -5,6 +5,7 @@
 #include "platform/gdi/text/utf8.h"
 
 #include FT_GASP_H
+#include FT_OUTLINE_H
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 
@@ -68,6 +69,33 @@ std::shared_ptr<FreeTypeFace> FreeTypeFace::Create(std::shared_ptr<FontLibrary> 
         return nullptr;
     }
     return result;
+}
+
+std::shared_ptr<FreeTypeFace> FreeTypeFace::CreateDrawnLike(std::shared_ptr<FontLibrary> library,
+                                                            const FontRequest& request,
+                                                            const FreeTypeFace& model) {
+    FontRequest upright = request;
+    upright.weight = 400;
+    upright.italic = false;
+    upright.underline = false;
+    upright.strikeOut = false;
+    std::shared_ptr<FreeTypeFace> face = Create(std::move(library), upright);
+    if (!face) {
+        return nullptr;
+    }
+    face->m_loadFlags = model.m_loadFlags;
+    face->m_renderMode = model.m_renderMode;
+    face->m_simulateBold = model.m_simulateBold;
+    face->m_simulateItalic = model.m_simulateItalic;
+    face->m_inkWithinAdvance = true;
+    face->m_metrics.weight = model.m_metrics.weight;
+    face->m_metrics.italic = model.m_metrics.italic;
+    {
+        std::lock_guard lock(face->m_mutex);
+        face->m_glyphs.clear();
+    }
+    face->ComputeMetrics(0);
+    return face;
 }
 
 FreeTypeFace::FreeTypeFace(std::shared_ptr<FontLibrary> library, FT_Face face, const FontFile& file,
@@ -171,6 +199,14 @@ FreeTypeFace::Glyph FreeTypeFace::Render(char32_t codePoint) const {
     }
     FT_GlyphSlot slot = m_face->glyph;
     glyph.advance = CeilPixels(slot->advance.x - 32); // hinted advances are whole pixels
+    // Where the upright ink ends: a slant may lean past the advance, as it does in every face.
+    int inkRight = 0;
+    const bool outline = slot->format == FT_GLYPH_FORMAT_OUTLINE;
+    if (outline) {
+        FT_BBox box;
+        FT_Outline_Get_CBox(&slot->outline, &box);
+        inkRight = CeilPixels(box.xMax);
+    }
     if (m_simulateItalic && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
         FT_GlyphSlot_Oblique(slot);
     }
@@ -189,6 +225,12 @@ FreeTypeFace::Glyph FreeTypeFace::Render(char32_t codePoint) const {
     }
     if (m_simulateBold) {
         Embolden(glyph);
+    }
+    if (m_inkWithinAdvance && glyph.width > 0) {
+        if (!outline) {
+            inkRight = glyph.left + glyph.width - (m_simulateBold ? 1 : 0);
+        }
+        glyph.advance = std::max(glyph.advance, inkRight + (m_simulateBold ? 1 : 0));
     }
     return glyph;
 }
@@ -239,6 +281,11 @@ const FreeTypeFace::Glyph& FreeTypeFace::GlyphFor(char32_t codePoint) const {
     return found->second;
 }
 
+int FreeTypeFace::CapitalHeight() const {
+    std::lock_guard lock(m_mutex);
+    return GlyphFor(U'H').top;
+}
+
 int FreeTypeFace::Advance(std::string_view utf8) const {
     std::lock_guard lock(m_mutex);
     int width = 0;
@@ -284,14 +331,28 @@ void FreeTypeFace::Draw(IGlyphSink& sink, int x, int baselineY, std::string_view
         }
     }
     lock.unlock();
+    FillLines(canvas, x, pen, baselineY);
+    canvas.Emit(sink, colour);
+}
+
+void FreeTypeFace::FillLines(CoverageCanvas& canvas, int left, int right, int baselineY) const {
     if (m_metrics.underline) {
         const int y = baselineY + m_underlineOffset;
-        canvas.Fill(x, y, pen, y + m_underlineThickness);
+        canvas.Fill(left, y, right, y + m_underlineThickness);
     }
     if (m_metrics.strikeOut) {
         const int y = baselineY - m_strikeOffset;
-        canvas.Fill(x, y, pen, y + m_underlineThickness);
+        canvas.Fill(left, y, right, y + m_underlineThickness);
     }
+}
+
+void FreeTypeFace::DrawLines(IGlyphSink& sink, int left, int right, int baselineY,
+                             COLORREF colour) const {
+    if (right <= left || (!m_metrics.underline && !m_metrics.strikeOut)) {
+        return;
+    }
+    CoverageCanvas canvas(left, baselineY - m_metrics.ascent, right, baselineY + m_metrics.descent);
+    FillLines(canvas, left, right, baselineY);
     canvas.Emit(sink, colour);
 }
 

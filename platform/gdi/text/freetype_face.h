@@ -21,6 +21,8 @@
 #include <unordered_map>
 #include <vector>
 
+class CoverageCanvas;
+
 class FreeTypeFace final : public FontFace {
 public:
     // Null when the face cannot be opened or sized.
@@ -37,6 +39,19 @@ public:
               COLORREF colour) const override;
     void DrawUnderline(IGlyphSink& sink, int left, int right, int baselineY,
                        COLORREF colour) const override;
+    // How far the capital H stands above the baseline, in pixels.
+    int CapitalHeight() const;
+    int EmPixels() const { return m_emPixels; }
+    // The request's underline and strike-out from left to right (exclusive) on a baseline at y.
+    void DrawLines(IGlyphSink& sink, int left, int right, int baselineY, COLORREF colour) const;
+
+    // The upright, regular face of `request` drawn the way `model` draws its own glyphs (its
+    // anti-aliasing, simulated bold and slant), each glyph's ink kept within its advance, which
+    // grows where the ink would reach past it: letters that stand in for a face's own, so that
+    // text in that face keeps one look and measuring still bounds what is drawn.
+    static std::shared_ptr<FreeTypeFace> CreateDrawnLike(std::shared_ptr<FontLibrary> library,
+                                                         const FontRequest& request,
+                                                         const FreeTypeFace& model);
 
 private:
     struct Glyph {
@@ -57,12 +72,14 @@ private:
     Glyph Render(char32_t codePoint) const;          // m_mutex held
     void Embolden(Glyph& glyph) const;
     void DrawMissingBox(Glyph& glyph) const;
+    void FillLines(CoverageCanvas& canvas, int left, int right, int baselineY) const;
 
     std::shared_ptr<FontLibrary> m_library;
     FT_Face m_face = nullptr;
     FontFile m_file;
     bool m_simulateBold = false; // bold asked for, and the face is not bold
     bool m_simulateItalic = false;
+    bool m_inkWithinAdvance = false;
     int m_emPixels = 0;
     std::int32_t m_loadFlags = 0;
     FT_Render_Mode m_renderMode = FT_RENDER_MODE_NORMAL;

@@ -335,14 +335,20 @@ TEST_F(FrameTest, StatusBarPanesTakeTheIndicatorTextsAndThePlainPaneStretches) {
         }
         previous = place;
     }
-    // "SCRL" is wider than "NUM" in any font.
+    // Each indicator pane is as wide as its text in the bar's font (the GUI font).
     UINT id = 0;
     UINT style = 0;
     int numWidth = 0;
     int scrollWidth = 0;
     status.GetPaneInfo(2, id, style, numWidth);
     status.GetPaneInfo(3, id, style, scrollWidth);
-    EXPECT_GT(scrollWidth, numWidth);
+    {
+        CClientDC dc(&status);
+        HGDIOBJ previousFont = dc.SelectObject(::GetStockObject(DEFAULT_GUI_FONT));
+        EXPECT_EQ(numWidth, dc.GetTextExtent("NUM").cx);
+        EXPECT_EQ(scrollWidth, dc.GetTextExtent("SCRL").cx);
+        dc.SelectObject(previousFont);
+    }
     CRect client;
     status.GetClientRect(client);
     EXPECT_EQ(previous.right, client.right);
