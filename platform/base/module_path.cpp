@@ -5,6 +5,8 @@
 
 #include <climits>
 #include <cstring>
+#include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -13,6 +15,25 @@ namespace {
 HMODULE OwnModule() {
     return reinterpret_cast<HMODULE>(static_cast<ULONG_PTR>(0x400000));
 }
+// The kernel names a program file that was removed or replaced while it runs by its old path
+// and " (deleted)". The path it was started as is the old one, where the new program now
+// lives; a file really called so is recognised by being the running program itself.
+void DropDeletedMark(char* path, ssize_t& length) {
+    constexpr std::string_view kMark = " (deleted)";
+    std::string_view name(path, static_cast<std::size_t>(length));
+    if (!name.ends_with(kMark)) {
+        return;
+    }
+    struct stat named {};
+    struct stat running {};
+    if (stat(path, &named) == 0 && stat("/proc/self/exe", &running) == 0 &&
+        named.st_dev == running.st_dev && named.st_ino == running.st_ino) {
+        return;
+    }
+    length -= static_cast<ssize_t>(kMark.size());
+    path[length] = '\0';
+}
+
 } // namespace
 
 HMODULE GetModuleHandleA(LPCSTR moduleName) {
@@ -34,6 +55,8 @@ DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return 0;
     }
+    path[length] = '\0';
+    DropDeletedMark(path, length);
     if (buffer == nullptr || size == 0) {
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
         return 0;
