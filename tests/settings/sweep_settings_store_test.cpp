@@ -8,9 +8,12 @@
 
 #include <climits>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -183,6 +186,53 @@ TEST_F(SweepSettingsStore, AStoreTheUserMayNotWriteReportsEveryRealFailureInOrde
               "veltrane: Error when saving Delay: " + SettingsFolder() +
                   "/=Delay: permission denied\n");
     EXPECT_EQ(m_reporter.Take(), std::vector<std::string>{"Error when saving Delay"});
+}
+
+// The settings folder's disk is full: values already stored need no room and say nothing;
+// a changed one fails with its message, and stderr says where and why.
+TEST(SweepSettingsStoreOnAFullDisk, OnlyChangedValuesFailAndSayWhy) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs root to mount a small filesystem";
+    }
+    char pattern[] = "/tmp/veltrane-full-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string mountPoint = pattern;
+    if (mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0) {
+        fs::remove(mountPoint);
+        GTEST_SKIP() << "this machine does not allow mounting a tmpfs";
+    }
+    {
+        ScratchConfig scratch(mountPoint);
+        CollectingReporter reporter;
+        SaveSweepSettings(reporter, 17000, 19000, 250, 5);
+        ASSERT_TRUE(reporter.Take().empty());
+        // Fill every byte that is left.
+        {
+            std::ofstream filler(mountPoint + "/filler", std::ios::binary);
+            std::string block(4096, 'x');
+            while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+                filler.flush();
+            }
+        }
+        ::testing::internal::CaptureStderr();
+        SaveSweepSettings(reporter, 17000, 19000, 250, 5);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        EXPECT_TRUE(reporter.Take().empty());
+
+        ::testing::internal::CaptureStderr();
+        SaveSweepSettings(reporter, 17000, 19000, 300, 5);
+        std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(reporter.Take(), std::vector<std::string>{"Error when saving Delay"});
+        EXPECT_NE(said.find("Error when saving Delay: " + scratch.RegistryRoot()),
+                  std::string::npos)
+            << said;
+        EXPECT_NE(said.find(": no space left on the device\n"), std::string::npos) << said;
+        SweepSettings loaded{};
+        LoadSweepSettings(loaded.frequency1, loaded.frequency2, loaded.delay, loaded.step);
+        EXPECT_EQ(loaded, (SweepSettings{17000, 19000, 250, 5}));
+    }
+    umount2(mountPoint.c_str(), MNT_DETACH);
+    fs::remove(mountPoint);
 }
 
 } // namespace
