@@ -140,6 +140,31 @@ TEST(KestruneReliability, ASecondLaunchOnTheSameWavLeavesTheFirstRecordingWhole)
     EXPECT_EQ(run.WaitExit(), 0);
 }
 
+// The sound file cannot be made (a folder is in its place): the user is told once, in an error
+// box over the window, and the program goes on.
+TEST(KestruneReliability, ASoundOutputThatCannotBeOpenedIsToldInAnErrorBox) {
+    if (!Desktop().Ready()) {
+        GTEST_SKIP() << "no test desktop";
+    }
+    KestruneRun run;
+    fs::create_directories(run.WavPath());
+    std::string log = Desktop().LogOf("kestrune");
+    // The box comes up over the window as it first paints, so the start is not waited for
+    // here: the box is.
+    run.Start("sound-cannot-open");
+    unsigned long box = Desktop().FindWindow("kestrune");
+    ASSERT_NE(box, 0u) << "no error box";
+    std::optional<ScreenRect> rect = Desktop().Geometry(box);
+    ASSERT_TRUE(rect);
+    Desktop().ScreenshotWhen("message-sound-cannot-open", *rect);
+    Desktop().Key("Return");
+    EXPECT_TRUE(Desktop().WaitWindowGone("kestrune"));
+    EXPECT_TRUE(run.IsVisible());
+    EXPECT_NE(ReadText(log).find("cannot open the sound output wav:"), std::string::npos);
+    Desktop().Signal(run.Pid(), SIGTERM);
+    EXPECT_EQ(run.WaitExit(), 0);
+}
+
 // The X server goes away under the program: it ends, and says by its status that it did not
 // end by the user's wish.
 TEST(KestruneReliability, ALostXServerEndsWithANonZeroStatus) {
