@@ -1,11 +1,13 @@
-# The two commands of the README. Both set up the machine first (scripts/setup is quick when
+# The commands of the README. Each sets up the machine first (scripts/setup is quick when
 # everything is installed).
 BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
 WERROR ?= OFF
 JOBS ?= $(shell nproc)
+# Where `make install` puts the programs; DESTDIR, when set, is put in front of it.
+PREFIX ?= /usr/local
 
-.PHONY: all setup configure build run test clean
+.PHONY: all setup configure build run test install package clean
 
 all: build
 
@@ -23,6 +25,13 @@ run: build
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+install: build
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# The Debian package, build/veltrane_<version>_<arch>.deb.
+package: build
+	@cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD)

@@ -1,6 +1,8 @@
 #include "kestrune/about_dialog.h"
 
+#include "kestrune/resources/kestrune_ids.h"
 #include "kestrune/window_region.h"
+#include "platform/afx/afx_pictures.h"
 #include "platform/afx/cwindow_dc.h"
 #include "platform/afx/data_exchange.h"
 
@@ -20,6 +22,14 @@ void CAboutDialog::DoDataExchange(CDataExchange* dx) {
 
 BOOL CAboutDialog::OnInitDialog() {
     CDialog::OnInitDialog();
+    constexpr COLORREF kWhite = RGB(255, 255, 255);
+    m_makerName.SetLinkTarget(TRUE, kMakerSite)
+        .SetForeColor(RGB(0, 0, 255))
+        .SetBackColor(kWhite)
+        .SetUnderline(TRUE)
+        .SetHoverCursor(AfxLoadCursor(IDC_POINTING_HAND));
+    m_versionLine.SetBackColor(kWhite).SetForeColor(RGB(0, 127, 0)).Blink(TRUE);
+    m_rightsNotice.SetBackColor(kWhite);
     return TRUE;
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/afx/cdialog.h"
 #include "platform/afx/controls.h"
+#include "widgets/link_label.h"
+#include "widgets/xp_button.h"
 
 // The About box (dialog 100): the product's name and version, the rights notice and the
 // maker's name beside a picture, on a white surface whose outermost pixel is cut off all
@@ -12,6 +14,8 @@ public:
     static constexpr int kVersionLine = 1011;
     static constexpr int kRightsNotice = 1014;
     static constexpr int kMakerName = 1008;
+    // The maker's web site, opened by a click on the maker's name.
+    static constexpr const char* kMakerSite = "https://www.korvath.co.kr/";
 
     explicit CAboutDialog(CWnd* parent = nullptr);
 
@@ -20,10 +24,10 @@ protected:
     BOOL OnInitDialog() override;
     void OnPaint() override;
 
-    CStatic m_rightsNotice;
-    CStatic m_versionLine;
-    CButton m_ok;
-    CStatic m_makerName;
+    CLinkLabel m_rightsNotice;
+    CLinkLabel m_versionLine;
+    CXPButton m_ok;
+    CLinkLabel m_makerName;
 
     DECLARE_MESSAGE_MAP()
 

@@ -1,10 +1,14 @@
 // kestrune: an endless sweep of high tones, with a small window and a tray icon.
+#include "kestrune/command_line.h"
 #include "kestrune/sweeper_app.h"
 #include "platform/display/choice/chosen_display.h"
 
 #include <iostream>
 
-int main() {
+int main(int argc, char** argv) {
+    if (auto answered = AnswerKestruneCommandLine(argc, argv, std::cout)) {
+        return *answered;
+    }
     // The screen comes first: without one the program says so in one line and ends, before a
     // sound device has been opened or anything else has been said.
     if (int failed = InstallDisplayFromEnvironment(std::cerr)) {

@@ -5,6 +5,8 @@
 #include "kestrune/sweep_window.h"
 #include "platform/afx/cdialog.h"
 #include "platform/afx/controls.h"
+#include "widgets/transparent_static.h"
+#include "widgets/xp_button.h"
 
 class CSystemTray;
 class CToneGenerator;
@@ -52,34 +54,35 @@ protected:
     void OnLButtonDown(UINT flags, CPoint point) override;
     BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message) override;
     void OnInitMenuPopup(HMENU popup, UINT index, BOOL sysMenu) override;
+    void OnDrawItem(int id, LPDRAWITEMSTRUCT item) override;
     void OnClose() override;
     void OnControllerCommand(UINT id);
     void OnUpdateSweepCommand(CCmdUI* ui);
 
     // Bound to the template's controls in this order.
     CButton m_runAtStartup;
-    CStatic m_runAtStartupLabel;
-    CStatic m_soundTestLabel;
-    CStatic m_soundSettingsLabel;
-    CStatic m_stepLabel;
-    CStatic m_delayLabel;
-    CStatic m_hzLabel;
-    CStatic m_toLabel;
-    CStatic m_frequencyLabel;
-    CStatic m_notice;
+    CTransparentStatic m_runAtStartupLabel;
+    CTransparentStatic m_soundTestLabel;
+    CTransparentStatic m_soundSettingsLabel;
+    CTransparentStatic m_stepLabel;
+    CTransparentStatic m_delayLabel;
+    CTransparentStatic m_hzLabel;
+    CTransparentStatic m_toLabel;
+    CTransparentStatic m_frequencyLabel;
+    CTransparentStatic m_notice;
     CStatic m_banner;
     CEdit m_stepEdit;
     CEdit m_delayEdit;
     CEdit m_frequency2Edit;
     CEdit m_frequency1Edit;
-    CButton m_detailsButton;
-    CButton m_closeButton;
-    CButton m_stopButton;
-    CButton m_startButton;
-    CButton m_defaultsButton;
-    CButton m_setButton;
-    CButton m_stopTestButton;
-    CButton m_testSoundButton;
+    CXPButton m_detailsButton;
+    CXPButton m_closeButton;
+    CXPButton m_stopButton;
+    CXPButton m_startButton;
+    CXPButton m_defaultsButton;
+    CXPButton m_setButton;
+    CXPButton m_stopTestButton;
+    CXPButton m_testSoundButton;
 
     SweepFormValues m_form;
     HICON m_hIcon = nullptr;

@@ -56,3 +56,9 @@ void CSweeperDialog::OnInitMenuPopup(HMENU popup, UINT index, BOOL sysMenu) {
     // The command-update pass: the check marks of Start and Stop.
     CDialog::OnInitMenuPopup(popup, index, sysMenu);
 }
+
+void CSweeperDialog::OnDrawItem(int id, LPDRAWITEMSTRUCT item) {
+    // Anything but a menu item goes to the default processing, which has the owner-drawn
+    // control (the flat buttons) draw itself.
+    CDialog::OnDrawItem(id, item);
+}

@@ -1,4 +1,5 @@
 #include "platform/display/choice/chosen_display.h"
+#include "tarvello/command_line.h"
 #include "tarvello/resident_app.h"
 
 #include <iostream>
@@ -6,7 +7,10 @@
 // The one application object; AfxWinMain finds it.
 CResidentApp theApp;
 
-int main() {
+int main(int argc, char** argv) {
+    if (auto answered = AnswerTarvelloCommandLine(argc, argv, std::cout)) {
+        return *answered;
+    }
     if (int failed = InstallDisplayFromEnvironment(std::cerr)) {
         return failed;
     }

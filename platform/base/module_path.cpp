@@ -15,25 +15,28 @@ namespace {
 HMODULE OwnModule() {
     return reinterpret_cast<HMODULE>(static_cast<ULONG_PTR>(0x400000));
 }
-// The kernel names a program file that was removed or replaced while it runs by its old path
-// and " (deleted)". The path it was started as is the old one, where the new program now
-// lives; a file really called so is recognised by being the running program itself.
-void DropDeletedMark(char* path, ssize_t& length) {
+
+// Once a package upgrade has replaced the program's file while it runs, the kernel names the
+// old file "PATH (deleted)". PATH is where the program is installed and where its new version
+// now lives, so that is the path to report: an autostart entry written then must start it. A
+// file really called "PATH (deleted)" keeps its name only when it is the running program
+// itself, never because some other file happens to be there.
+ssize_t WithoutDeletedMark(char* path, ssize_t length) {
     constexpr std::string_view kMark = " (deleted)";
-    std::string_view name(path, static_cast<std::size_t>(length));
-    if (!name.ends_with(kMark)) {
-        return;
+    std::string_view text(path, static_cast<std::size_t>(length));
+    if (text.size() <= kMark.size() || !text.ends_with(kMark)) {
+        return length;
     }
     struct stat named {};
     struct stat running {};
     if (stat(path, &named) == 0 && stat("/proc/self/exe", &running) == 0 &&
         named.st_dev == running.st_dev && named.st_ino == running.st_ino) {
-        return;
+        return length;
     }
-    length -= static_cast<ssize_t>(kMark.size());
-    path[length] = '\0';
+    auto shorter = static_cast<ssize_t>(text.size() - kMark.size());
+    path[shorter] = '\0';
+    return shorter;
 }
-
 } // namespace
 
 HMODULE GetModuleHandleA(LPCSTR moduleName) {
@@ -56,7 +59,7 @@ DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size) {
         return 0;
     }
     path[length] = '\0';
-    DropDeletedMark(path, length);
+    length = WithoutDeletedMark(path, length);
     if (buffer == nullptr || size == 0) {
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
         return 0;

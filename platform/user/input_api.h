@@ -42,6 +42,9 @@ inline constexpr DWORD TME_HOVER = 0x00000001;
 inline constexpr DWORD TME_LEAVE = 0x00000002;
 inline constexpr DWORD TME_CANCEL = 0x80000000;
 inline constexpr DWORD HOVER_DEFAULT = 0xFFFFFFFF;
+// The record as 32-bit programs size it (four 4-byte fields) is accepted beside our own; the
+// fields are read from this layout either way.
+inline constexpr DWORD kTrackMouseEventSize32 = 16;
 BOOL _TrackMouseEvent(TRACKMOUSEEVENT* request);
 
 // High bit set while the key is down, low bit toggled by every press.

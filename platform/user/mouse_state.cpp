@@ -145,7 +145,8 @@ UINT GetDoubleClickTime() {
 }
 
 BOOL _TrackMouseEvent(TRACKMOUSEEVENT* request) {
-    if (request == nullptr || request->cbSize != sizeof(TRACKMOUSEEVENT) ||
+    if (request == nullptr ||
+        (request->cbSize != sizeof(TRACKMOUSEEVENT) && request->cbSize != kTrackMouseEventSize32) ||
         !IsWindow(request->hwndTrack)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;

@@ -10,13 +10,7 @@ using namespace artwork;
 namespace {
 
 MosquitoStyle fullColour() {
-    return MosquitoStyle{rgb(240, 120, 16),
-                         rgb(40, 40, 48),
-                         rgb(170, 205, 235),
-                         rgb(90, 120, 160),
-                         rgb(236, 246, 255),
-                         rgb(50, 100, 160),
-                         true};
+    return kestruneStyle();
 }
 
 // The 16-colour look: every colour is one of the VGA set, so nothing is lost in the

@@ -40,6 +40,22 @@ void drawBadge(Canvas& canvas, double cx, double cy, double radius, double edge,
 
 } // namespace
 
+MosquitoStyle kestruneStyle() {
+    return MosquitoStyle{rgb(240, 120, 16),
+                         rgb(40, 40, 48),
+                         rgb(170, 205, 235),
+                         rgb(90, 120, 160),
+                         rgb(236, 246, 255),
+                         rgb(50, 100, 160),
+                         true};
+}
+
+MosquitoStyle tarvelloStyle() {
+    return MosquitoStyle{
+        rgb(255, 255, 0), rgb(0, 0, 0), rgb(255, 255, 255), rgb(0, 0, 128), rgb(0, 128, 128),
+        rgb(0, 0, 0),     true};
+}
+
 void drawMosquitoAndWaves(Canvas& canvas, double scale, double dx, double dy,
                           const MosquitoStyle& style) {
     const Grid g{scale, dx, dy};

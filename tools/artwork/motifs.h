@@ -20,6 +20,11 @@ struct MosquitoStyle {
     bool withBadge = true;
 };
 
+// The programs' own colours for the motif: kestrune's full-colour window icon, and the
+// companion's VGA colours on a cyan badge.
+MosquitoStyle kestruneStyle();
+MosquitoStyle tarvelloStyle();
+
 // The mosquito flying off to the right, away from three sound waves on the left. The scale
 // maps the 32-unit design grid to pixels; thin strokes never get thinner than one pixel.
 void drawMosquitoAndWaves(Canvas& canvas, double scale, double dx, double dy,

@@ -60,10 +60,7 @@ void writeToolbar(const std::string& folder) {
 }
 
 void writeIcon(const std::string& folder) {
-    // The companion's own colours: the same motif on a green badge.
-    const MosquitoStyle style{
-        rgb(255, 255, 0), rgb(0, 0, 0), rgb(255, 255, 255), rgb(0, 0, 128), rgb(0, 128, 128),
-        rgb(0, 0, 0),     true};
+    const MosquitoStyle style = tarvelloStyle();
     Canvas small(16, 16, 1), large(32, 32, 1);
     drawSmallMosquitoAndWaves(small, style);
     drawMosquitoAndWaves(large, 1.0, 0, 0, style);

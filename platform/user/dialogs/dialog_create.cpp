@@ -58,7 +58,8 @@ POINT PlaceDialog(const DialogDesc& dialog, HWND owner, const RECT& client, SIZE
 
 HWND MakeDialogWindow(HINSTANCE instance, const DialogDesc& dialog, HWND owner, HFONT font,
                       SIZE units) {
-    DWORD exStyle = dialog.exStyle | ((dialog.style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0);
+    DWORD exStyle = dialog.exStyle | ((dialog.style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0) |
+                    ((dialog.style & DS_SYSMODAL) ? WS_EX_TOPMOST : 0);
     DWORD style = dialog.style & ~WS_VISIBLE;
     RECT client = ToPixels(units, dialog.x, dialog.y, dialog.cx, dialog.cy);
     HWND window =
@@ -96,7 +97,23 @@ bool MakeItems(HWND dialog, HINSTANCE instance, const DialogDesc& desc, HFONT fo
     return true;
 }
 
+int TemplateDefaultId(HWND dialog) {
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (SendMessageA(child, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) {
+            return GetDlgCtrlID(child);
+        }
+    }
+    return 0;
+}
+
 } // namespace
+
+void BringForwardIfAsked(HWND dialog) {
+    DialogState* state = DialogStateOf(dialog);
+    if (state && state->setForeground) {
+        SetForegroundWindow(dialog);
+    }
+}
 
 SIZE WindowSizeForClient(HWND window, SIZE client) {
     // Measured on a window large enough for any frame: a window smaller than its frame has
@@ -176,6 +193,8 @@ HWND CreateDialogIndirectParamA(HINSTANCE instance, const DialogDesc& dialog, HW
         DestroyWindow(window);
         return nullptr;
     }
+    state->defaultId = TemplateDefaultId(window);
+    state->setForeground = (dialog.style & DS_SETFOREGROUND) != 0;
     SetWindowLongPtrA(window, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(procedure));
     HWND first = GetNextDlgTabItem(window, nullptr, FALSE);
     LRESULT focusFirst = SendMessageA(window, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), init);
@@ -193,6 +212,7 @@ HWND CreateDialogIndirectParamA(HINSTANCE instance, const DialogDesc& dialog, HW
     }
     if (dialog.style & WS_VISIBLE) {
         ShowWindow(window, SW_SHOWNORMAL);
+        BringForwardIfAsked(window);
         UpdateWindow(window);
     }
     return window;

@@ -9,6 +9,11 @@ struct DialogState {
     bool ownsFont = false;
     SIZE baseUnits{4, 8};
     HWND savedFocus = nullptr; // the control to give the focus back to on reactivation
+    // The default push button's id (0: none), taken from the template's default push button
+    // when the controls are made and changed by DM_SETDEFID. Kept here rather than asked of
+    // the buttons, because a default button made owner-drawn no longer says it is the default.
+    int defaultId = 0;
+    bool setForeground = false; // DS_SETFOREGROUND: take the foreground when shown
     bool ended = false;
     INT_PTR result = 0;
 };
@@ -28,5 +33,8 @@ void KeepTemplateOrder(HWND control);
 HWND FocusedItem(HWND dialog);
 // Gives the focus to a control the way the keyboard does: an edit's text is selected whole.
 void FocusItem(HWND dialog, HWND control);
+// Makes a DS_SETFOREGROUND dialog the foreground window; called once it is shown. (A
+// DS_SYSMODAL dialog is made topmost when its window is made.)
+void BringForwardIfAsked(HWND dialog);
 // Clicks the dialog's default push button (or sends IDOK when it has none).
 void PressDefault(HWND dialog);

@@ -55,6 +55,10 @@ LRESULT EraseBackground(HWND dialog, HDC dc) {
 }
 
 LRESULT DefaultId(HWND dialog) {
+    DialogState* state = DialogStateOf(dialog);
+    if (state && state->defaultId != 0) {
+        return MAKELONG(static_cast<WORD>(state->defaultId), DC_HASDEFID);
+    }
     for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         if (SendMessageA(child, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) {
             return MAKELONG(static_cast<WORD>(GetDlgCtrlID(child)), DC_HASDEFID);
@@ -190,6 +194,9 @@ LRESULT DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     case DM_GETDEFID:
         return DefaultId(dialog);
     case DM_SETDEFID:
+        if (state) {
+            state->defaultId = static_cast<int>(LOWORD(static_cast<DWORD>(wParam)));
+        }
         SetDefaultId(dialog, static_cast<int>(wParam));
         return TRUE;
     case WM_ACTIVATE:

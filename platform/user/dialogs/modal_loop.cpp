@@ -90,6 +90,7 @@ INT_PTR DialogBoxIndirectParamFilteredA(HINSTANCE instance, const DialogDesc& di
     bool quit = false;
     if (!DialogStateOf(window)->ended) {
         ShowWindow(window, SW_SHOWNORMAL);
+        BringForwardIfAsked(window);
         TakeFocus(window);
         UpdateWindow(window);
         quit = !RunModal(window, ModalFilter{filter, context}, &quitCode);

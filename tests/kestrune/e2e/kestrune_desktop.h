@@ -136,6 +136,8 @@ public:
         return m_config / "autostart" / "veltrane-startup.desktop";
     }
 
+    // The program to start instead of the build's own (an installed copy).
+    void UseProgram(std::filesystem::path program) { m_program = std::move(program); }
     // Starts the copy; false when its window did not appear.
     bool Start(const std::string& logName);
     // Another copy on the same files; its exit status. Its sound goes to a file of its own
@@ -175,6 +177,7 @@ public:
 
 private:
     std::string m_logName = "kestrune";
+    std::filesystem::path m_program;
     bool m_started = false;
     std::filesystem::path m_dir;
     std::filesystem::path m_config;

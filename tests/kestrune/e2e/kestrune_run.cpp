@@ -16,7 +16,7 @@ int DialogY(int units) {
     return (units * 12 + 4) / 8;
 }
 
-std::filesystem::path KestruneProgram() {
+std::filesystem::path BuiltProgram() {
     return std::filesystem::path(VELTRANE_BIN_DIR) / "kestrune";
 }
 
@@ -32,6 +32,7 @@ KestruneRun::KestruneRun() {
     m_config = m_dir / "config";
     m_runtime = m_dir / "runtime";
     m_wav = m_dir / "kestrune.wav";
+    m_program = BuiltProgram();
     std::filesystem::create_directories(m_config);
     std::filesystem::create_directories(m_runtime);
     std::filesystem::permissions(m_runtime, std::filesystem::perms::owner_all);
@@ -76,8 +77,8 @@ bool KestruneRun::Start(const std::string& logName) {
     m_logName = logName;
     m_started = true;
     KestruneDesktop& desktop = KestruneDesktop::Shared();
-    m_pid = desktop.Spawn({KestruneProgram().string()}, RunEnvironment(m_config, m_runtime, m_wav),
-                          logName);
+    m_pid =
+        desktop.Spawn({m_program.string()}, RunEnvironment(m_config, m_runtime, m_wav), logName);
     if (m_pid <= 0) {
         return false;
     }
@@ -95,7 +96,7 @@ bool KestruneRun::Start(const std::string& logName) {
 std::optional<int> KestruneRun::StartSecondCopy(const std::string& logName, bool sameSound) {
     KestruneDesktop& desktop = KestruneDesktop::Shared();
     pid_t pid = desktop.Spawn(
-        {KestruneProgram().string()},
+        {m_program.string()},
         RunEnvironment(m_config, m_runtime, sameSound ? m_wav : m_dir / "second.wav"), logName);
     if (pid <= 0) {
         return std::nullopt;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -353,3 +354,41 @@ TEST_F(TarvelloE2eTest, SigtermWithTheAboutBoxOpenEndsItInOrder) {
 }
 
 } // namespace
+
+// The About box is system-modal: the window manager keeps it above other windows, also above
+// a window that opens after it.
+TEST_F(TarvelloE2eTest, AboutBoxStaysAboveOtherWindows) {
+    unsigned long about = OpenAbout(1);
+    ASSERT_NE(about, 0u);
+    const std::string id = std::to_string(about);
+    EXPECT_TRUE(CTestDesktop::WaitUntil([&] {
+        return Desktop().Run({"xprop", "-id", id, "_NET_WM_STATE"}).find("_NET_WM_STATE_ABOVE") !=
+               std::string::npos;
+    })) << Desktop().Run({"xprop", "-id", id, "_NET_WM_STATE"});
+    CTestProcess* other = m_run.Spawn({"xmessage", "-center", "another program"});
+    ASSERT_NE(other, nullptr);
+    std::vector<unsigned long> others;
+    ASSERT_TRUE(CTestDesktop::WaitUntil([&] {
+        others = Desktop().FindWindows(WindowSearch::Name, "xmessage", true);
+        return !others.empty();
+    }));
+    // The stacking order, bottom to top, once the window manager has taken the new window in.
+    auto stacking = [&] { return Desktop().Run({"xprop", "-root", "_NET_CLIENT_LIST_STACKING"}); };
+    auto hex = [](unsigned long window) {
+        char text[32];
+        std::snprintf(text, sizeof text, "0x%lx", window);
+        return std::string(text);
+    };
+    std::string order;
+    ASSERT_TRUE(CTestDesktop::WaitUntil([&] {
+        order = stacking();
+        return order.find(hex(others.front())) != std::string::npos;
+    }));
+    EXPECT_GT(order.find(hex(about)), order.find(hex(others.front()))) << order;
+    if (std::optional<ScreenRect> place = PlaceOf(about)) {
+        if (std::optional<Surface> shot = Desktop().CaptureWhen(*place)) {
+            CTestDesktop::SaveArtifact(*shot, "tarvello/about_box_above_another_window");
+        }
+    }
+    other->Kill(SIGTERM);
+}

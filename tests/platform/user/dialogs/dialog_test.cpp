@@ -6,6 +6,7 @@
 #include "platform/user/dialogs/dialog_from_template.h"
 #include "platform/user/dialogs/message_box.h"
 #include "platform/user/input_api.h"
+#include "platform/user/paint_api.h"
 #include "platform/user/position_api.h"
 #include "platform/user/window_api.h"
 #include "tests/platform/user/dialogs/dialog_items.h"
@@ -375,3 +376,81 @@ TEST_F(DialogTest, TypedTemplateBecomesADialogWithItsControls) {
 }
 
 } // namespace
+
+namespace {
+
+constexpr int kHide = 1007;
+
+// Records the item states of its owner-drawn buttons and ends with the id of the button
+// pressed, whatever it is.
+struct OwnerDrawRecord {
+    std::vector<UINT> defaultStates;
+};
+OwnerDrawRecord g_ownerDraw;
+
+INT_PTR EndingOnAnyButtonProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        // Made owner-drawn after the controls exist, as a control class attached to the
+        // template's default push button does.
+        HWND hide = GetDlgItem(dialog, kHide);
+        SetWindowLongPtrA(hide, GWL_STYLE,
+                          (GetWindowLongPtrA(hide, GWL_STYLE) & ~BS_TYPEMASK) | BS_OWNERDRAW);
+        return TRUE;
+    }
+    if (message == WM_DRAWITEM) {
+        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (item->CtlID == kHide) {
+            g_ownerDraw.defaultStates.push_back(item->itemState & ODS_DEFAULT);
+        }
+        return TRUE;
+    }
+    if (message == WM_COMMAND && HIWORD(static_cast<DWORD>(wParam)) == BN_CLICKED) {
+        EndDialog(dialog, LOWORD(static_cast<DWORD>(wParam)));
+        return TRUE;
+    }
+    return FALSE;
+}
+
+} // namespace
+
+// The template's default push button stays the default once it is owner-drawn: Enter in the
+// edit presses it, not IDOK, and it is drawn with ODS_DEFAULT.
+TEST_F(DialogTest, DefaultButtonMadeOwnerDrawnStaysTheDefault) {
+    DialogDesc form = SmallForm();
+    form.items[3] =
+        Item(kButtonClass, "Hide", kHide, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 54, 49, 48, 14);
+    g_ownerDraw = {};
+    ModalScript script({[] {
+        InvalidateRect(GetDlgItem(GetActiveWindow(), kHide), nullptr, TRUE);
+        UpdateWindow(GetDlgItem(GetActiveWindow(), kHide));
+        ModalScript::Key(VK_RETURN);
+    }});
+    EXPECT_EQ(DialogBoxIndirectParamA(nullptr, form, nullptr, EndingOnAnyButtonProc, 0), kHide);
+    ASSERT_FALSE(g_ownerDraw.defaultStates.empty());
+    EXPECT_EQ(g_ownerDraw.defaultStates.back(), ODS_DEFAULT);
+}
+
+// DS_SYSMODAL makes the box topmost, above a topmost-less window made after it; with
+// DS_SETFOREGROUND it takes the foreground when it opens.
+TEST_F(DialogTest, SystemModalBoxIsTopmostAndTakesTheForeground) {
+    DialogDesc form = SmallForm();
+    form.style |= DS_SYSMODAL | DS_SETFOREGROUND;
+    form.style &= ~WS_VISIBLE;
+    DWORD exStyle = 0;
+    HWND foreground = nullptr, box = nullptr, topAfterOther = nullptr;
+    HWND other = nullptr;
+    ModalScript script({[&] {
+        box = GetActiveWindow();
+        exStyle = static_cast<DWORD>(GetWindowLongPtrA(box, GWL_EXSTYLE));
+        foreground = GetForegroundWindow();
+        DialogDesc plain = SmallForm();
+        other = CreateDialogIndirectParamA(nullptr, plain, nullptr, EndingProc, 0);
+        topAfterOther = GetTopWindow(nullptr);
+        DestroyWindow(other);
+        ModalScript::Key(VK_ESCAPE);
+    }});
+    EXPECT_EQ(DialogBoxIndirectParamA(nullptr, form, nullptr, EndingProc, 0), IDCANCEL);
+    EXPECT_TRUE(exStyle & WS_EX_TOPMOST);
+    EXPECT_EQ(foreground, box);
+    EXPECT_EQ(topAfterOther, box);
+}
