@@ -86,6 +86,8 @@ void CSweepController::OnRunAtStartup() {
     // previous run-at-startup value is applied: the result is deliberately not looked at.
     m_window.UpdateData(TRUE);
     SetRunAtStartup(m_reporter, m_window.FormValues().runAtStartup != 0);
+    // The box shows what is stored, whatever was asked for: a refused change unticks it.
+    m_window.ShowRunAtStartup(IsRunAtStartup());
 }
 
 void CSweepController::OnClose() {

@@ -19,6 +19,9 @@ public:
     // field and returns FALSE; the values read before it are updated, the rest are not.
     // FALSE: shows the form values in the fields.
     virtual BOOL UpdateData(BOOL saveAndValidate) = 0;
+    // Sets the run-at-startup check box and its form value alone, leaving the number fields
+    // as the user typed them.
+    virtual void ShowRunAtStartup(bool on) = 0;
 
     virtual void HideMainWindow() = 0;
     // Shows the window normally (SW_SHOWNORMAL) and brings it to the foreground.

@@ -1,7 +1,6 @@
 #include "kestrune/sweeper_app.h"
 
 #include "kestrune/sweeper_dialog.h"
-#include "platform/audio/tone_sink_factory.h"
 #include "platform/base/error_codes.h"
 #include "platform/base/handles.h"
 #include "platform/base/last_error.h"
@@ -18,8 +17,7 @@ CSweeperApp::InstanceMarker::~InstanceMarker() {
     }
 }
 
-CSweeperApp::CSweeperApp()
-    : CWinApp(nullptr), m_sink(CreateToneSink(std::cerr)), m_generator(*m_sink, m_reporter) {}
+CSweeperApp::CSweeperApp() : CWinApp(nullptr), m_generator(m_sound, m_reporter) {}
 
 CSweeperApp::~CSweeperApp() = default;
 
@@ -27,6 +25,8 @@ BOOL CSweeperApp::InitInstance() {
     if (ActivatePreviousInstance()) {
         return FALSE;
     }
+    m_soundTrouble.ServeOnThisThread();
+    m_sound.Open(std::cerr, [this](const std::string& text) { m_soundTrouble.Tell(text); });
     {
         CSweeperDialog dialog(m_generator, m_tray);
         m_pMainWnd = &dialog;
@@ -43,6 +43,11 @@ int CSweeperApp::ExitInstance() {
 
 bool CSweeperApp::ActivatePreviousInstance() {
     HANDLE marker = CreateSemaphoreA(nullptr, 1, 1, m_pszExeName);
+    if (marker == nullptr) {
+        std::cerr << "veltrane: no running-copy marker can be made (error " << GetLastError()
+                  << ": no folder of the user's own for it), so another copy may start beside "
+                     "this one\n";
+    }
     if (GetLastError() != ERROR_ALREADY_EXISTS) {
         // The first copy, or a marker that could not be made at all: either way this copy runs.
         m_instanceMarker.Keep(marker);

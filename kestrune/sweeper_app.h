@@ -7,18 +7,18 @@
 // The object also owns the process-wide objects the main window works with, so that they come
 // to life in a fixed order before InitInstance runs and go in the reverse order after it has
 // returned: the application object itself (the base class), the tray icon (no icon yet), the
-// tone generator (idle, over the sink VELTRANE_AUDIO chooses and reporting through message
-// boxes). The registry key paths are constants and need no object. Members are destroyed
-// before the base, so the generator has stopped every tone worker, and the tray icon has left
-// the notification area, before the application object goes.
+// tone generator (idle, over the sound output VELTRANE_AUDIO chooses and reporting through
+// message boxes). The sound output opens its device or file only once this copy has found that
+// it is the only one. The registry key paths are constants and need no object. Members are
+// destroyed before the base, so the generator has stopped every tone worker, and the tray icon has
+// left the notification area, before the application object goes.
 
 #include "kestrune/message_box_error_reporter.h"
+#include "kestrune/sound_trouble_relay.h"
 #include "kestrune/system_tray.h"
 #include "platform/afx/cwinapp.h"
-#include "platform/audio/tone_sink.h"
+#include "platform/audio/sound_output.h"
 #include "tone/tone_generator.h"
-
-#include <memory>
 
 class CSweeperApp : public CWinApp {
 public:
@@ -62,7 +62,9 @@ private:
 
     InstanceMarker m_instanceMarker;
     CSystemTray m_tray;
-    std::unique_ptr<IToneSink> m_sink;
     CMessageBoxErrorReporter m_reporter;
+    // Outlives the sound output, whose feeder thread tells it of lost sound.
+    CSoundTroubleRelay m_soundTrouble{m_reporter};
+    SoundOutput m_sound;
     CToneGenerator m_generator;
 };

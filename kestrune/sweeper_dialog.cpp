@@ -120,6 +120,11 @@ BOOL CSweeperDialog::UpdateData(BOOL saveAndValidate) {
     return CDialog::UpdateData(saveAndValidate);
 }
 
+void CSweeperDialog::ShowRunAtStartup(bool on) {
+    m_form.runAtStartup = on ? 1 : 0;
+    m_runAtStartup.SetCheck(on ? BST_CHECKED : BST_UNCHECKED);
+}
+
 void CSweeperDialog::HideMainWindow() {
     ShowWindow(SW_HIDE);
 }

@@ -28,6 +28,7 @@ public:
     // The window's services to the controller.
     SweepFormValues& FormValues() override { return m_form; }
     BOOL UpdateData(BOOL saveAndValidate = TRUE) override;
+    void ShowRunAtStartup(bool on) override;
     void HideMainWindow() override;
     void ShowMainWindow() override;
     void DestroyMainWindow() override;

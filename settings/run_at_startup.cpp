@@ -1,11 +1,13 @@
 #include "settings/run_at_startup.h"
 
+#include "platform/base/last_error.h"
 #include "platform/base/module_path.h"
 #include "platform/registry/registry.h"
 #include "settings/registry_access.h"
 #include "settings/settings_keys.h"
 #include "settings/sweep_settings_store.h"
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -38,8 +40,13 @@ void SetRunAtStartup(IErrorReporter& reporter, bool on) {
         return;
     }
     std::string path;
-    if (!GetProgramPath(path) ||
-        !WriteRegistryString(HKEY_LOCAL_MACHINE, kRunKey, kRunValueName, path)) {
+    if (!GetProgramPath(path)) {
+        std::fprintf(stderr, "veltrane: Cannot set program run on startup: the program's path "
+                             "is too long for the entry\n");
+        reporter.ReportError("Cannot set program run on startup");
+    } else if (!WriteRegistryString(HKEY_LOCAL_MACHINE, kRunKey, kRunValueName, path)) {
+        ExplainRegistryFailure("Cannot set program run on startup", HKEY_LOCAL_MACHINE, kRunKey,
+                               kRunValueName, GetLastError());
         reporter.ReportError("Cannot set program run on startup");
     }
 }

@@ -1,5 +1,6 @@
 #include "settings/sweep_settings_store.h"
 
+#include "platform/base/last_error.h"
 #include "platform/registry/registry.h"
 #include "settings/registry_access.h"
 #include "settings/settings_keys.h"
@@ -8,11 +9,6 @@
 #include <string>
 
 namespace {
-
-struct NamedNumber {
-    const char* valueName;
-    int& number;
-};
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -45,6 +41,8 @@ int LeadingInteger(const char* text) {
 void EnsureSettingsKeys(IErrorReporter& reporter) {
     for (const char* key : {kCompanyKey, kSettingsKey}) {
         if (!CreateRegistryKey(HKEY_LOCAL_MACHINE, key)) {
+            ExplainRegistryFailure("Cannot create key in registry", HKEY_LOCAL_MACHINE, key,
+                                   nullptr, GetLastError());
             reporter.ReportError("Cannot create key in registry");
         }
     }
@@ -60,23 +58,33 @@ void SaveSweepSettings(IErrorReporter& reporter, int frequency1, int frequency2,
     for (const auto& [valueName, number] : values) {
         if (!WriteRegistryString(HKEY_LOCAL_MACHINE, kSettingsKey, valueName,
                                  std::to_string(number))) {
-            reporter.ReportError(std::string("Error when saving ") + valueName);
+            std::string message = std::string("Error when saving ") + valueName;
+            ExplainRegistryFailure(message.c_str(), HKEY_LOCAL_MACHINE, kSettingsKey, valueName,
+                                   GetLastError());
+            reporter.ReportError(message);
         }
     }
 }
 
 void LoadSweepSettings(int& frequency1, int& frequency2, int& delay, int& step) {
-    // One text serves all four reads, so a value that cannot be read repeats the number read
-    // before it; for Frequency1 that is the empty text, 0, which brings back the defaults.
-    std::string text;
-    const NamedNumber numbers[] = {{kFrequency1Value, frequency1},
-                                   {kFrequency2Value, frequency2},
-                                   {kDelayValue, delay},
-                                   {kStepValue, step}};
-    for (const NamedNumber& entry : numbers) {
-        ReadRegistryString(HKEY_LOCAL_MACHINE, kSettingsKey, entry.valueName, text);
-        entry.number = LeadingInteger(text.c_str());
+    // A value that cannot be read (missing, too long, not a file) stands for its own default
+    // and leaves the others as stored: one lost value must not change the rest of the sweep.
+    struct StoredNumber {
+        const char* valueName;
+        int fallback;
+        int& number;
+    };
+    const StoredNumber numbers[] = {{kFrequency1Value, kDefaultFrequency1, frequency1},
+                                    {kFrequency2Value, kDefaultFrequency2, frequency2},
+                                    {kDelayValue, kDefaultDelay, delay},
+                                    {kStepValue, kDefaultStep, step}};
+    for (const StoredNumber& entry : numbers) {
+        std::string text;
+        entry.number = ReadRegistryString(HKEY_LOCAL_MACHINE, kSettingsKey, entry.valueName, text)
+                           ? LeadingInteger(text.c_str())
+                           : entry.fallback;
     }
+    // A stored number below 1 is no sweep at all: the whole set goes back to the defaults.
     if (frequency1 < 1 || frequency2 < 1 || delay < 1 || step < 1) {
         LoadDefaultSweepSettings(frequency1, frequency2, delay, step);
     }

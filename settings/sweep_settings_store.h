@@ -18,7 +18,8 @@ void EnsureSettingsKeys(IErrorReporter& reporter);
 // failure reports "Error when saving " and the value's name.
 void SaveSweepSettings(IErrorReporter& reporter, int frequency1, int frequency2, int delay,
                        int step);
-// Reads the four numbers; if any is below 1, all four become the defaults. Numbers above the
+// Reads the four numbers; one that cannot be read takes its own default. If any stored number
+// is below 1, all four become the defaults. Numbers above the
 // range of a sweep are kept as they are: starting the sweep refuses them.
 void LoadSweepSettings(int& frequency1, int& frequency2, int& delay, int& step);
 void LoadDefaultSweepSettings(int& frequency1, int& frequency2, int& delay, int& step);

@@ -11,6 +11,9 @@ public:
 
     // The size of the autostart value's data, whatever the length of the path in it.
     static constexpr DWORD kAutostartDataSize = 256;
+    // Told in an error box when the program cannot be registered: its path does not fit the
+    // value, or the autostart folder may not be written.
+    static constexpr const char* kCannotRegister = "Cannot set program run on startup";
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;

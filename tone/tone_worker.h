@@ -10,7 +10,7 @@
 // sounding is cut by the silence request that Stop hands in as `cut`.
 class ToneWorker {
 public:
-    // What a worker that ended by itself leaves as its exit code (the design's -1). Linux
+    // What a worker that ended by itself leaves as its exit code (-1, as callers expect). Linux
     // threads have no exit code of their own, so the worker keeps it here, where Stop reads it.
     static constexpr int kEndedByItself = -1;
     // The exit code while the loop still runs (STILL_ACTIVE of the original system).

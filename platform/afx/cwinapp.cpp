@@ -91,6 +91,7 @@ int CWinApp::Run() {
             OnIdle(0);
         }
         BOOL got = GetMessageA(&message, nullptr, 0, 0);
+        m_msgCur = message;
         if (got <= 0) {
             break;
         }
@@ -137,7 +138,12 @@ int AfxWinMain() {
     }
     app->TakeTitleFromResources();
     if (!app->InitInstance()) {
-        // A dialog program ends here: its main window ran modally inside InitInstance.
+        // A dialog program ends here: its main window ran modally inside InitInstance. A quit
+        // that ended that run is queued again; its status is the program's.
+        MSG quit;
+        if (PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) && quit.message == WM_QUIT) {
+            app->m_msgCur = quit;
+        }
         return app->ExitInstance();
     }
     return app->Run();

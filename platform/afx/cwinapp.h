@@ -23,9 +23,13 @@ public:
     LPCSTR m_pszRegistryKey = nullptr;
     HINSTANCE m_hInstance = nullptr;
     CWnd* m_pMainWnd = nullptr;
+    // The last message the application's loop took; after the loop, its WM_QUIT.
+    MSG m_msgCur{};
 
     virtual BOOL InitInstance() { return TRUE; }
-    virtual int ExitInstance() { return 0; }
+    // The status of the WM_QUIT that ended the program (a lost display posts a non-zero one),
+    // 0 when none did.
+    virtual int ExitInstance() { return static_cast<int>(m_msgCur.wParam); }
     // The message loop until WM_QUIT; then ExitInstance, whose result it returns.
     virtual int Run();
     virtual BOOL PreTranslateMessage(MSG* message);

@@ -107,6 +107,7 @@ bool AlsaPcmOutput::Write(const std::int16_t* samples, std::size_t frames) {
         }
         if (written < 0) {
             if (!Recover(static_cast<int>(written))) {
+                m_failure = snd_strerror(static_cast<int>(written));
                 return false;
             }
             continue;

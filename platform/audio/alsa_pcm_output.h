@@ -23,6 +23,7 @@ public:
     std::size_t QueuedFrames() override;
     void Drop() override;
     std::size_t BufferFrames() const override { return m_bufferFrames; }
+    std::string FailureReason() const override { return m_failure; }
 
 private:
     AlsaPcmOutput() = default;
@@ -37,4 +38,5 @@ private:
     bool m_pacedByClock = false;
     bool m_pacingKnown = false;
     std::unique_ptr<PlaybackClock> m_clock;
+    std::string m_failure;
 };

@@ -1,5 +1,7 @@
 #include "platform/audio/clock_pcm_output.h"
 
+#include <cerrno>
+#include <system_error>
 #include <utility>
 
 ClockPcmOutput::ClockPcmOutput(unsigned sampleRate, std::unique_ptr<WavFileWriter> file)
@@ -11,7 +13,7 @@ bool ClockPcmOutput::Write(const std::int16_t* samples, std::size_t frames) {
     if (m_file) {
         m_queued.insert(m_queued.end(), samples, samples + frames);
     }
-    return true;
+    return m_failure.empty();
 }
 
 std::size_t ClockPcmOutput::QueuedFrames() {
@@ -38,7 +40,12 @@ std::size_t ClockPcmOutput::Advance() {
     std::size_t queued = m_clock.Queued(PlaybackClock::Clock::now());
     if (m_file && m_queued.size() > queued) {
         std::size_t played = m_queued.size() - queued;
-        m_file->Append(m_queued.data(), played);
+        if (!m_file->Append(m_queued.data(), played)) {
+            m_failure = std::generic_category().message(errno);
+            m_file.reset();
+            m_queued.clear();
+            return queued;
+        }
         m_queued.erase(m_queued.begin(), m_queued.begin() + static_cast<std::ptrdiff_t>(played));
     }
     return queued;

@@ -23,6 +23,7 @@ public:
     std::size_t QueuedFrames() override;
     void Drop() override;
     std::size_t BufferFrames() const override;
+    std::string FailureReason() const override { return m_failure; }
 
 private:
     // Hands what has played to the file; returns what is still queued.
@@ -32,4 +33,6 @@ private:
     std::unique_ptr<WavFileWriter> m_file;
     PlaybackClock m_clock;
     std::vector<std::int16_t> m_queued;
+    // Set once the file stops taking samples (a full disk); what plays after goes nowhere.
+    std::string m_failure;
 };

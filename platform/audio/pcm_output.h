@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // A stream of 16-bit mono samples that plays in real time: a sound device, or a clock that
 // plays into a file or nowhere. Only the stream sink's feeder thread calls it.
@@ -18,4 +19,6 @@ public:
     virtual void Drop() = 0;
     // How much the feeder keeps queued at most.
     virtual std::size_t BufferFrames() const = 0;
+    // Why the last Write failed, in words for the user.
+    virtual std::string FailureReason() const { return "it stopped taking samples"; }
 };

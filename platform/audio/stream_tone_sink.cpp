@@ -6,8 +6,16 @@
 #include <cstdio>
 #include <utility>
 
-StreamToneSink::StreamToneSink(std::unique_ptr<IPcmOutput> output)
-    : m_output(std::move(output)), m_sampleRate(m_output->SampleRate()), m_renderer(m_sampleRate) {
+StreamToneSink::StreamToneSink(std::unique_ptr<IPcmOutput> output, Trouble trouble)
+    : m_output(std::move(output)), m_sampleRate(m_output->SampleRate()),
+      m_renderer(m_sampleRate.load()), m_trouble(std::move(trouble)) {
+    m_feeder = std::thread([this] { Feed(); });
+}
+
+StreamToneSink::StreamToneSink(unsigned sampleRate, Trouble trouble)
+    : m_output(std::make_unique<ClockPcmOutput>(sampleRate)), m_sampleRate(sampleRate),
+      m_renderer(sampleRate), m_outputLost(true), m_trouble(std::move(trouble)),
+      m_nextReopen(std::chrono::steady_clock::now() + kReopenInterval) {
     m_feeder = std::thread([this] { Feed(); });
 }
 
@@ -30,8 +38,9 @@ bool StreamToneSink::Beep(unsigned frequency, unsigned duration) {
         m_answered.wait(lock, [&] { return m_cutsDone >= cut || m_quit; });
         return true;
     }
-    std::size_t frames = ToneRenderer::FramesAt(duration, m_sampleRate);
-    bool audible = frequency == 0 || ToneRenderer::IsAudibleAt(frequency, m_sampleRate);
+    unsigned rate = m_sampleRate.load();
+    std::size_t frames = ToneRenderer::FramesAt(duration, rate);
+    bool audible = frequency == 0 || ToneRenderer::IsAudibleAt(frequency, rate);
     if (frames == 0) {
         return audible;
     }
@@ -47,7 +56,7 @@ bool StreamToneSink::Beep(unsigned frequency, unsigned duration) {
 
 // Never less than a little, so a wait for a sample or two does not become a spin.
 std::chrono::microseconds StreamToneSink::TimeFor(std::size_t frames) const {
-    auto exact = static_cast<std::int64_t>(frames) * 1000000 / m_sampleRate;
+    auto exact = static_cast<std::int64_t>(frames) * 1000000 / m_sampleRate.load();
     return std::chrono::microseconds(std::max<std::int64_t>(exact, 500));
 }
 
@@ -74,6 +83,13 @@ void StreamToneSink::Feed() {
             break;
         }
         if (!m_requests.empty()) {
+            if (m_outputLost.load() && m_trouble.reopen &&
+                std::chrono::steady_clock::now() >= m_nextReopen) {
+                lock.unlock();
+                TryReopen();
+                lock.lock();
+                continue;
+            }
             FeedRequests(lock);
             continue;
         }
@@ -194,15 +210,56 @@ void StreamToneSink::WriteChunk(std::size_t frames, const ToneRenderer& before) 
     while (m_history.size() > 1 && m_history[1].firstFrame <= oldestQueued) {
         m_history.pop_front();
     }
-    if (!m_output->Write(m_chunk.data(), frames) && !m_outputFailed) {
-        // The device went away while playing: say so once and go on in silence, still in
-        // real time, so the worker never spins.
-        std::fputs("veltrane: the sound device stopped taking samples; playing nothing from now "
-                   "on\n",
-                   stderr);
-        m_outputFailed = true;
-        m_output = std::make_unique<ClockPcmOutput>(m_sampleRate);
+    if (!m_output->Write(m_chunk.data(), frames) && !m_outputLost.load()) {
+        LoseOutput(m_output->FailureReason());
         m_output->Write(m_chunk.data(), frames);
     }
     m_framesWritten += frames;
+}
+
+// The device went away, or the file stopped taking samples: say so once and go on in silence,
+// still in real time, so the worker never spins.
+void StreamToneSink::LoseOutput(const std::string& reason) {
+    std::fprintf(stderr,
+                 "veltrane: the sound output stopped taking samples (%s); playing "
+                 "nothing until it comes back\n",
+                 reason.c_str());
+    m_output = std::make_unique<ClockPcmOutput>(m_sampleRate.load());
+    m_history.clear();
+    m_outputLost.store(true);
+    m_nextReopen = std::chrono::steady_clock::now() + kReopenInterval;
+    if (m_trouble.lost) {
+        m_trouble.lost(reason);
+    }
+}
+
+// Tones keep coming while the output is lost; every so often one more try is made to open it.
+// The stand-in clock's queue is given up: what it held was silence.
+void StreamToneSink::TryReopen() {
+    m_nextReopen = std::chrono::steady_clock::now() + kReopenInterval;
+    std::string error;
+    std::unique_ptr<IPcmOutput> output = m_trouble.reopen(error);
+    if (!output) {
+        return;
+    }
+    std::lock_guard lock(m_lock);
+    unsigned oldRate = m_sampleRate.load();
+    unsigned newRate = output->SampleRate();
+    if (newRate != oldRate) {
+        // What is left of each queued tone keeps its time at the new rate.
+        for (Request& request : m_requests) {
+            request.frames = static_cast<std::size_t>(static_cast<std::uint64_t>(request.frames) *
+                                                      newRate / oldRate);
+        }
+        m_sampleRate.store(newRate);
+    }
+    m_output = std::move(output);
+    // The sound starts afresh from silence on the new output, with its ramp.
+    m_renderer = ToneRenderer(newRate);
+    if (!m_requests.empty() && m_requests.front().started) {
+        m_renderer.SetFrequency(m_requests.front().frequency);
+    }
+    m_history.clear();
+    m_framesWritten = 0;
+    m_outputLost.store(false);
 }

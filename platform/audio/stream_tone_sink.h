@@ -4,12 +4,16 @@
 #include "platform/audio/tone_renderer.h"
 #include "platform/audio/tone_sink.h"
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -23,9 +27,25 @@
 //
 // Beep(0, 0), from any thread, throws away what is queued and lets the sound fall away over
 // a ramp from where it is heard now (well within 10 ms); a Beep blocked on its tone returns.
+//
+// An output that stops taking samples is told once through Trouble::lost and replaced by a
+// clock, so tones keep their time in silence; while Trouble::reopen is given, the feeder tries
+// every couple of seconds of playing to open the output again and plays through it once it
+// can, at whatever rate it opened with.
 class StreamToneSink : public IToneSink {
 public:
-    explicit StreamToneSink(std::unique_ptr<IPcmOutput> output);
+    struct Trouble {
+        // Called on the feeder thread, with no lock held, each time the output is lost.
+        std::function<void(const std::string& reason)> lost;
+        // Opens the output afresh; null (with the reason) while it still cannot be opened.
+        std::function<std::unique_ptr<IPcmOutput>(std::string& error)> reopen;
+    };
+    static constexpr auto kReopenInterval = std::chrono::seconds(2);
+
+    explicit StreamToneSink(std::unique_ptr<IPcmOutput> output, Trouble trouble = {});
+    // A sink whose output could not be opened at all: it starts over a clock at the given
+    // rate and opens the output through trouble.reopen as soon as it can.
+    StreamToneSink(unsigned sampleRate, Trouble trouble);
     // Lets the last tone finish and fall away, and waits until it has been heard.
     ~StreamToneSink() override;
     StreamToneSink(const StreamToneSink&) = delete;
@@ -33,7 +53,9 @@ public:
 
     // Returns false for a frequency the output's rate cannot carry; it is silence instead.
     bool Beep(unsigned frequency, unsigned duration) override;
-    unsigned SampleRate() const { return m_sampleRate; }
+    unsigned SampleRate() const { return m_sampleRate.load(); }
+    // Whether the output is a stand-in clock because the real one was lost or never opened.
+    bool OutputLost() const { return m_outputLost.load(); }
 
 private:
     struct Request {
@@ -60,10 +82,13 @@ private:
     std::chrono::microseconds TimeFor(std::size_t frames) const;
     // What is still queued when a tone with nothing after it starts to fall away: a tone that
     // arrives before then continues the wave.
-    std::size_t MarginFrames() const { return m_sampleRate / 100; }
+    std::size_t MarginFrames() const { return m_sampleRate.load() / 100; }
+    void LoseOutput(const std::string& reason);
+    void TryReopen();
 
     std::unique_ptr<IPcmOutput> m_output;
-    const unsigned m_sampleRate;
+    // Changed by the feeder only, under m_lock, when a reopened output plays at another rate.
+    std::atomic<unsigned> m_sampleRate;
     // The feeder's own, like the output.
     ToneRenderer m_renderer;
 
@@ -82,7 +107,9 @@ private:
     std::vector<std::int16_t> m_chunk;
     std::deque<Snapshot> m_history;
     std::uint64_t m_framesWritten = 0;
-    bool m_outputFailed = false;
+    std::atomic<bool> m_outputLost{false};
+    Trouble m_trouble;
+    std::chrono::steady_clock::time_point m_nextReopen{};
 
     std::thread m_feeder;
 };

@@ -26,6 +26,7 @@ bool WriteAllAt(int fd, const void* data, std::size_t size, off_t offset) {
             continue;
         }
         if (written <= 0) {
+            errno = written == 0 ? ENOSPC : errno;
             return false;
         }
         bytes += written;
@@ -44,7 +45,8 @@ WavFileWriter::~WavFileWriter() {
 }
 
 bool WavFileWriter::Open(const std::string& path, unsigned sampleRate) {
-    m_fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // O_NONBLOCK: a named pipe with no reader is refused rather than waited on.
+    m_fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0644);
     m_sampleRate = sampleRate;
     m_dataBytes = 0;
     return m_fd >= 0 && WriteHeader();
@@ -52,6 +54,7 @@ bool WavFileWriter::Open(const std::string& path, unsigned sampleRate) {
 
 bool WavFileWriter::Append(const std::int16_t* samples, std::size_t frames) {
     if (m_fd < 0 || m_dataBytes + frames * 2 > kLargestData) {
+        errno = m_fd < 0 ? EBADF : EFBIG;
         return false;
     }
     std::array<unsigned char, 4096> bytes;

@@ -18,7 +18,9 @@ HMODULE OwnModule() {
 
 // Once a package upgrade has replaced the program's file while it runs, the kernel names the
 // old file "PATH (deleted)". PATH is where the program is installed and where its new version
-// now lives, so that is the path to report: an autostart entry written then must start it.
+// now lives, so that is the path to report: an autostart entry written then must start it. A
+// file really called "PATH (deleted)" keeps its name only when it is the running program
+// itself, never because some other file happens to be there.
 ssize_t WithoutDeletedMark(char* path, ssize_t length) {
     constexpr std::string_view kMark = " (deleted)";
     std::string_view text(path, static_cast<std::size_t>(length));
@@ -26,8 +28,10 @@ ssize_t WithoutDeletedMark(char* path, ssize_t length) {
         return length;
     }
     struct stat named {};
-    if (lstat(path, &named) == 0) {
-        return length; // a file really has that name
+    struct stat running {};
+    if (stat(path, &named) == 0 && stat("/proc/self/exe", &running) == 0 &&
+        named.st_dev == running.st_dev && named.st_ino == running.st_ino) {
+        return length;
     }
     auto shorter = static_cast<ssize_t>(text.size() - kMark.size());
     path[shorter] = '\0';

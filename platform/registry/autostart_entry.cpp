@@ -112,6 +112,41 @@ bool ReadArgument(std::string_view exec, std::size_t& i, std::string& argument) 
     return !quoted;
 }
 
+// GLib reads an entry only when its texts are UTF-8, and it looks for the program named by the
+// Exec line before undoing "%%", so a path holding '%' names a program it never finds. Neither
+// can be written in a way every session starts.
+bool IsStartablePath(std::string_view path) {
+    if (path.find('\0') != std::string_view::npos || path.find('%') != std::string_view::npos) {
+        return false;
+    }
+    for (std::size_t i = 0; i < path.size();) {
+        auto lead = static_cast<unsigned char>(path[i]);
+        std::size_t length = lead < 0x80                    ? 1
+                             : lead >= 0xC2 && lead <= 0xDF ? 2
+                             : lead >= 0xE0 && lead <= 0xEF ? 3
+                             : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                            : 0;
+        if (length == 0 || i + length > path.size()) {
+            return false;
+        }
+        unsigned code = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            auto next = static_cast<unsigned char>(path[i + k]);
+            if ((next & 0xC0) != 0x80) {
+                return false;
+            }
+            code = (code << 6) | (next & 0x3F);
+        }
+        // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8.
+        constexpr unsigned kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < kLeast[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
 struct EntryFields {
     std::optional<std::string> exec;
     std::size_t zeros = 0;
@@ -223,7 +258,7 @@ LONG FormatAutostartEntry(std::string_view valueName, const BYTE* data, std::siz
         ++zeros;
     }
     std::string_view path = bytes.substr(0, bytes.size() - zeros);
-    if (path.find('\0') != std::string_view::npos) {
+    if (!IsStartablePath(path)) {
         return ERROR_INVALID_DATA;
     }
     entry = std::string(kGroup) + "\nType=Application\nName=" + EscapeValue(valueName) +

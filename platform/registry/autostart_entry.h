@@ -8,8 +8,8 @@
 #include <vector>
 
 // The Run key's values as XDG Desktop Entries in the autostart folder. A value's data is the
-// program's path: it becomes the entry's Exec line, quoted so that spaces, quotes, '$', '`',
-// '\' and '%' in the path start the same program. Trailing zero bytes of the data are not part
+// program's path: it becomes the entry's Exec line, quoted so that spaces, quotes, '$', '`'
+// and '\' in the path start the same program. Trailing zero bytes of the data are not part
 // of the path; their count is kept in the entry so that reading gives back the data as it was
 // written.
 
@@ -17,7 +17,8 @@
 // space as '-', anything else but digits as _XX. ERROR_INVALID_NAME when it does not fit.
 LONG AutostartFileName(std::string_view valueName, std::string& fileName);
 
-// The entry for a value. ERROR_INVALID_DATA when the path holds a zero byte.
+// The entry for a value. ERROR_INVALID_DATA when the path holds a zero byte or a '%', or is
+// not UTF-8: no entry of those starts the program in every session.
 LONG FormatAutostartEntry(std::string_view valueName, const BYTE* data, std::size_t size,
                           std::string& entry);
 

@@ -357,3 +357,36 @@ LONG RegCloseKey(HKEY key) {
     }
     return Finish(RemoveOpenKey(key) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE);
 }
+
+std::string RegistryLocation(HKEY root, LPCSTR subKey, LPCSTR valueName) {
+    const char* hive = HiveName(root);
+    auto store = RegistryRootDirectory();
+    std::vector<std::string> parts;
+    if (hive == nullptr || !store || SplitKeyPath(subKey, parts) != ERROR_SUCCESS) {
+        return {};
+    }
+    std::string fileName;
+    if (RunKeyDepth(parts) == 1) {
+        auto folder = AutostartDirectory();
+        if (!folder) {
+            return {};
+        }
+        if (valueName == nullptr) {
+            return *folder;
+        }
+        return AutostartFileName(valueName, fileName) == ERROR_SUCCESS ? *folder + "/" + fileName
+                                                                       : std::string();
+    }
+    std::string path = *store + "/" + hive;
+    for (const std::string& part : parts) {
+        if (EncodeKeyName(part, fileName) != ERROR_SUCCESS) {
+            return {};
+        }
+        path += "/" + fileName;
+    }
+    if (valueName == nullptr) {
+        return path;
+    }
+    return EncodeValueName(valueName, fileName) == ERROR_SUCCESS ? path + "/" + fileName
+                                                                 : std::string();
+}

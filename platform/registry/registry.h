@@ -2,6 +2,8 @@
 
 #include "platform/base/win_types.h"
 
+#include <string>
+
 // Registry keys and text values, kept in files under $XDG_CONFIG_HOME/veltrane/registry
 // (~/.config/veltrane/registry by default): a folder per key, a file per value holding the
 // value's bytes exactly. HKEY_LOCAL_MACHINE and HKEY_CURRENT_USER are both folders of that
@@ -65,3 +67,8 @@ LONG RegSetValueExA(HKEY key, LPCSTR valueName, DWORD reserved, DWORD type, cons
 // ERROR_FILE_NOT_FOUND when there is no such value.
 LONG RegDeleteValueA(HKEY key, LPCSTR valueName);
 LONG RegCloseKey(HKEY key);
+
+// Where a key (valueName null) or a value lives on disk, named the way it is created: the key's
+// folder, the value's file, or the autostart entry for a value of the Run key. For messages
+// only; empty when no store folder is known or a name cannot be stored.
+std::string RegistryLocation(HKEY root, LPCSTR subKey, LPCSTR valueName);

@@ -13,6 +13,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -94,9 +95,9 @@ LONG ReadAll(int fd, BYTE* data, std::size_t size) {
 // True when the file already holds exactly these bytes. Programs save values they have just
 // read (kestrune stores its four numbers at every launch), and a durable write costs two fsyncs.
 bool HoldsExactly(int folderFd, const std::string& fileName, const BYTE* data, std::size_t size) {
-    FileDescriptor file(openat(folderFd, fileName.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    FileDescriptor file;
     struct stat info {};
-    if (!file.IsOpen() || fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+    if (OpenRegularFile(folderFd, fileName, O_NOFOLLOW, file, info) != ERROR_SUCCESS ||
         static_cast<std::uint64_t>(info.st_size) != size) {
         return false;
     }
@@ -156,9 +157,31 @@ LONG CodeFromErrno(int error, LONG otherwise) {
         return ERROR_INVALID_NAME;
     case ENOMEM:
         return ERROR_NOT_ENOUGH_MEMORY;
+    case ENOSPC:
+    case EDQUOT:
+        return ERROR_DISK_FULL;
     default:
         return otherwise;
     }
+}
+
+LONG OpenRegularFile(int folderFd, const std::string& fileName, int flags, FileDescriptor& file,
+                     struct stat& info) {
+    // O_NONBLOCK: opening a named pipe for reading waits for a writer, and a device may wait
+    // for anything; neither may hold up the program. Once open, only a regular file is read.
+    FileDescriptor opened(
+        openat(folderFd, fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | flags));
+    if (!opened.IsOpen()) {
+        return errno == ELOOP ? ERROR_FILE_NOT_FOUND : CodeFromErrno(errno, ERROR_CANTREAD);
+    }
+    if (fstat(opened.Get(), &info) != 0) {
+        return CodeFromErrno(errno, ERROR_CANTREAD);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return ERROR_FILE_NOT_FOUND;
+    }
+    file = std::move(opened);
+    return ERROR_SUCCESS;
 }
 
 LONG OpenFolder(const std::string& path, FileDescriptor& folder) {
@@ -224,16 +247,11 @@ LONG FindEntry(int folderFd, std::string_view name, EntryKind kind, std::string&
 
 LONG ReadWholeFile(int folderFd, const std::string& fileName, DWORD capacity,
                    std::vector<BYTE>& bytes, DWORD& size) {
-    FileDescriptor file(openat(folderFd, fileName.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file.IsOpen()) {
-        return CodeFromErrno(errno, ERROR_CANTREAD);
-    }
+    FileDescriptor file;
     struct stat info {};
-    if (fstat(file.Get(), &info) != 0) {
-        return CodeFromErrno(errno, ERROR_CANTREAD);
-    }
-    if (!S_ISREG(info.st_mode)) {
-        return ERROR_FILE_NOT_FOUND;
+    LONG opened = OpenRegularFile(folderFd, fileName, 0, file, info);
+    if (opened != ERROR_SUCCESS) {
+        return opened;
     }
     constexpr auto kLargest = std::numeric_limits<DWORD>::max();
     auto length = static_cast<std::uint64_t>(info.st_size);

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <vector>
 
 // The file operations under the store: folders found by name without regard to case, and
@@ -57,6 +58,11 @@ enum class EntryKind { Key, Value };
 // regard to case, and gives its file name. ERROR_FILE_NOT_FOUND when there is none.
 LONG FindEntry(int folderFd, std::string_view name, EntryKind kind, std::string& fileName);
 
+// Opens a file of the folder for reading without waiting: a named pipe, a device or a symlink
+// to either is refused with ERROR_FILE_NOT_FOUND, as is a symlink at all when flags hold
+// O_NOFOLLOW. `info` describes the open file.
+LONG OpenRegularFile(int folderFd, const std::string& fileName, int flags, FileDescriptor& file,
+                     struct stat& info);
 // Reads a regular file whole when it holds at most `capacity` bytes; `size` is its size in
 // any case. ERROR_MORE_DATA when it is larger than the capacity.
 LONG ReadWholeFile(int folderFd, const std::string& fileName, DWORD capacity,

@@ -5,12 +5,14 @@
 #include <string>
 
 // A named marker of a running copy: it exists while one process holds it and vanishes when
-// that process ends, however it ends. It is an exclusive flock on a file in a folder private to
-// the user ($XDG_RUNTIME_DIR/veltrane, or /tmp/veltrane-<uid> when the runtime folder is not
-// set). The kernel drops the lock when the last descriptor of the holder goes away, so a crash
-// or SIGKILL never leaves a stale marker behind; the descriptor is close-on-exec, so a program
-// started by the holder does not keep it alive either. The file itself stays (removing it would
-// let two processes lock two different files of the same name).
+// that process ends, however it ends. It is an exclusive flock on a file in a folder the user
+// owns and no one else may enter: $XDG_RUNTIME_DIR/veltrane when the runtime folder is the
+// user's with mode 0700, else $XDG_CACHE_HOME/veltrane (~/.cache/veltrane). A folder another
+// user made, or a marker file that cannot be opened as a regular file, is passed over for the
+// next one. The kernel drops the lock when the last descriptor of the holder goes away, so a
+// crash or SIGKILL never leaves a stale marker behind; the descriptor is close-on-exec, so a
+// program started by the holder does not keep it alive either. The file itself stays (removing it
+// would let two processes lock two different files of the same name).
 //
 // CreateSemaphoreA(nullptr, initial, max, name) maps onto it this way: the handle owns a
 // CRunningMarker; Acquire() == Acquired gives the handle with last error 0; AlreadyExists gives
@@ -35,8 +37,8 @@ public:
     bool IsHeld() const { return m_fd >= 0; }
     DWORD Error() const { return m_error; }
 
-    // The folder markers live in, created on demand with mode 0700 and checked to be a real
-    // folder owned by the user. Empty when it cannot be made safe; the reason is in error.
+    // The first folder markers may live in, created on demand with mode 0700 and checked to be
+    // a real folder owned by the user. Empty when none can be made safe; the reason is in error.
     static std::string MarkerFolder(DWORD& error);
     // The file name a marker name maps to: letters, digits, '-', '_' and inner '.' stay, every
     // other byte becomes %XX, so no name can leave the folder or hide as a dot file. Empty for

@@ -2,9 +2,9 @@
 
 #include "platform/base/win_types.h"
 
-// Message numbers. The programs' resources and design fix a few of them (WM_USER + 10 for the
-// tray callback, 0x01E2 sent to popup menu windows, the mouse messages a tray callback carries);
-// the rest keep their well-known values so that numbers in logs read as expected.
+// Message numbers. The programs and their resources depend on a few of them (WM_USER + 10 for
+// the tray callback, 0x01E2 sent to popup menu windows, the mouse messages a tray callback
+// carries); the rest keep their well-known values so that numbers in logs read as expected.
 inline constexpr UINT WM_NULL = 0x0000;
 inline constexpr UINT WM_CREATE = 0x0001;
 inline constexpr UINT WM_DESTROY = 0x0002;

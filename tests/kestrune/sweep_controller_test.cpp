@@ -184,8 +184,12 @@ TEST(SweepController, RunAtStartupFollowsTheCheckBoxUnlessAFieldStopsTheReading)
     rig.controller.OnRunAtStartup();
     EXPECT_EQ(rig.messages.Take(), Texts{"Please enter an integer."});
     EXPECT_TRUE(IsRunAtStartup());
+    // The box goes back to what is stored, and the typed field is left as it was.
+    EXPECT_EQ(rig.form.m_checkBox, 1);
+    EXPECT_EQ(rig.form.m_fields[2], "slow");
 
     rig.form.m_fields[2] = "500";
+    rig.form.m_checkBox = 0;
     rig.controller.OnRunAtStartup();
     EXPECT_FALSE(IsRunAtStartup());
     rig.controller.OnRunAtStartup();
@@ -208,7 +212,9 @@ TEST(SweepController, ASaveThatFailsIsReportedAndTheSweepStartsAnyway) {
     EXPECT_EQ(rig.messages.Take(),
               (Texts{"Cannot create key in registry", "Cannot create key in registry",
                      "Cannot set program run on startup"}));
-    EXPECT_EQ(rig.form.m_checkBox, 1);
+    // The box shows what is stored: nothing was, so it is unticked again.
+    EXPECT_EQ(rig.form.m_checkBox, 0);
+    EXPECT_EQ(rig.form.FormValues().runAtStartup, 0);
 }
 
 TEST(SweepController, WindowCommandsHideShowAskAndClose) {

@@ -18,6 +18,10 @@ public:
 
     SweepFormValues& FormValues() override { return m_values; }
     BOOL UpdateData(BOOL saveAndValidate) override;
+    void ShowRunAtStartup(bool on) override {
+        m_values.runAtStartup = on ? 1 : 0;
+        m_checkBox = m_values.runAtStartup;
+    }
     void HideMainWindow() override { m_visible = false; }
     void ShowMainWindow() override {
         m_visible = true;

@@ -97,11 +97,12 @@ TEST_F(RegistryAccess, AStoreTheUserMayNotWriteDeniesCreateWriteAndDelete) {
     ASSERT_TRUE(WriteRegistryString(HKEY_LOCAL_MACHINE, kKey, "Step", "10"));
     MakeReadOnly(m_scratch.ConfigHome());
     PermissionsHonoured honoured;
-    for (const char* key : {kKey, "SOFTWARE\\Korvath\\Other"}) {
-        SetLastError(0);
-        EXPECT_FALSE(CreateRegistryKey(HKEY_LOCAL_MACHINE, key));
-        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
-    }
+    SetLastError(0);
+    EXPECT_FALSE(CreateRegistryKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\Korvath\\Other"));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    // What is already there needs no write: an existing key and an unchanged value succeed.
+    EXPECT_TRUE(CreateRegistryKey(HKEY_LOCAL_MACHINE, kKey));
+    EXPECT_TRUE(WriteRegistryString(HKEY_LOCAL_MACHINE, kKey, "Step", "10"));
     SetLastError(0);
     EXPECT_FALSE(WriteRegistryString(HKEY_LOCAL_MACHINE, kKey, "Step", "20"));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));

@@ -8,8 +8,12 @@
 
 #include <climits>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -79,7 +83,7 @@ TEST_F(SweepSettingsStore, StoredTextsLoadAsLeadingIntegersAndBadOnesBringBackTh
                                 "ELF\x02\x01\x01\x00",
                                 8)}},
          kDefaults},
-        {{{"Delay", std::string(300, '5')}}, {17000, 19000, 19000, 5}},
+        {{{"Delay", std::string(300, '5')}}, {17000, 19000, 500, 5}},
         {{{"Step", std::string("12\0"
                                "99",
                                5)}},
@@ -96,39 +100,70 @@ TEST_F(SweepSettingsStore, StoredTextsLoadAsLeadingIntegersAndBadOnesBringBackTh
     EXPECT_TRUE(m_reporter.Take().empty());
 }
 
-TEST_F(SweepSettingsStore, AValueThatCannotBeReadRepeatsTheOneBeforeIt) {
+// One lost value must not spoil the rest: it stands for its own default and the others load as
+// stored, whether it is missing, too long, a folder or a named pipe.
+TEST_F(SweepSettingsStore, AValueThatCannotBeReadTakesItsOwnDefaultAndTheOthersKeepTheirs) {
     struct Case {
-        const char* missing;
+        const char* name;
         SweepSettings expected;
     };
-    for (Case c :
-         {Case{"Frequency1", kDefaults}, Case{"Frequency2", {17000, 17000, 250, 5}},
-          Case{"Delay", {17000, 19000, 19000, 5}}, Case{"Step", {17000, 19000, 250, 250}}}) {
-        SCOPED_TRACE(c.missing);
-        SaveSweepSettings(m_reporter, 17000, 19000, 250, 5);
-        ASSERT_TRUE(DeleteRegistryValue(HKEY_LOCAL_MACHINE, kSettingsKey, c.missing));
-        EXPECT_EQ(Load(), c.expected);
-        // A folder where the value's file should be reads the same as no value.
-        fs::create_directory(SettingsFolder() + "/=" + c.missing);
-        EXPECT_EQ(Load(), c.expected);
-        SaveSweepSettings(m_reporter, 17000, 19000, 250, 5);
-        EXPECT_EQ(m_reporter.Take(),
-                  std::vector<std::string>{std::string("Error when saving ") + c.missing});
-        fs::remove(SettingsFolder() + "/=" + c.missing);
+    const Case cases[] = {{"Frequency1", {16000, 19000, 250, 5}},
+                          {"Frequency2", {17000, 20000, 250, 5}},
+                          {"Delay", {17000, 19000, 500, 5}},
+                          {"Step", {17000, 19000, 250, 10}}};
+    enum class Damage { Missing, Oversized, Folder, Pipe };
+    for (Damage damage : {Damage::Missing, Damage::Oversized, Damage::Folder, Damage::Pipe}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " damage " + std::to_string(int(damage)));
+            SaveSweepSettings(m_reporter, 17000, 19000, 250, 5);
+            ASSERT_TRUE(DeleteRegistryValue(HKEY_LOCAL_MACHINE, kSettingsKey, c.name));
+            std::string file = SettingsFolder() + "/=" + c.name;
+            if (damage == Damage::Oversized) {
+                PutFile(c.name, std::string(300, '7'));
+            } else if (damage == Damage::Folder) {
+                fs::create_directory(file);
+            } else if (damage == Damage::Pipe) {
+                ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+            }
+            EXPECT_EQ(Load(), c.expected);
+            // Saved back, the set is what was loaded: the lost value comes back as its default.
+            SweepSettings loaded = Load();
+            SaveSweepSettings(m_reporter, loaded.frequency1, loaded.frequency2, loaded.delay,
+                              loaded.step);
+            std::vector<std::string> expectedReports;
+            if (damage == Damage::Folder) {
+                expectedReports.push_back(std::string("Error when saving ") + c.name);
+                fs::remove(file);
+            } else {
+                EXPECT_EQ(Load(), c.expected);
+            }
+            EXPECT_EQ(m_reporter.Take(), expectedReports);
+        }
     }
 }
 
-TEST_F(SweepSettingsStore, AStoreTheUserMayNotWriteReportsEveryFailureInOrder) {
-    const std::vector<std::string> expected = {
-        "Cannot create key in registry", "Cannot create key in registry",
-        "Error when saving Frequency1",  "Error when saving Frequency2",
-        "Error when saving Delay",       "Error when saving Step"};
-    // Once with no store at all, once with the keys there but read-only.
+TEST_F(SweepSettingsStore, AStoreTheUserMayNotWriteReportsEveryRealFailureInOrder) {
+    const std::vector<std::string> saves = {"Error when saving Frequency1",
+                                            "Error when saving Frequency2",
+                                            "Error when saving Delay", "Error when saving Step"};
+    std::vector<std::string> withKeys = {"Cannot create key in registry",
+                                         "Cannot create key in registry"};
+    withKeys.insert(withKeys.end(), saves.begin(), saves.end());
+    // With no store at all, the keys and the values fail; each says where and why on stderr.
     MakeReadOnly(m_scratch.ConfigHome());
     {
         PermissionsHonoured honoured;
+        ::testing::internal::CaptureStderr();
         SaveSweepSettings(m_reporter, 16000, 20000, 500, 10);
-        EXPECT_EQ(m_reporter.Take(), expected);
+        std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(m_reporter.Take(), withKeys);
+        EXPECT_NE(said.find("Cannot create key in registry: " + m_scratch.RegistryRoot() +
+                            "/HKEY_LOCAL_MACHINE/SOFTWARE/Korvath: permission denied\n"),
+                  std::string::npos)
+            << said;
+        EXPECT_NE(said.find("Error when saving Step: " + SettingsFolder() + "/=Step: "),
+                  std::string::npos)
+            << said;
         EXPECT_EQ(Load(), kDefaults);
     }
     fs::permissions(m_scratch.ConfigHome(), fs::perms::owner_all);
@@ -136,9 +171,68 @@ TEST_F(SweepSettingsStore, AStoreTheUserMayNotWriteReportsEveryFailureInOrder) {
     ASSERT_TRUE(m_reporter.Take().empty());
     MakeReadOnly(m_scratch.ConfigHome());
     PermissionsHonoured honoured;
+    // The keys are there, so only the changed values fail.
     SaveSweepSettings(m_reporter, 16000, 20000, 500, 10);
-    EXPECT_EQ(m_reporter.Take(), expected);
+    EXPECT_EQ(m_reporter.Take(), saves);
     EXPECT_EQ(Load(), (SweepSettings{17000, 19000, 250, 5}));
+    // Saving what is stored needs no write at all: nothing to report, not even on stderr.
+    ::testing::internal::CaptureStderr();
+    SaveSweepSettings(m_reporter, 17000, 19000, 250, 5);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(m_reporter.Take().empty());
+    ::testing::internal::CaptureStderr();
+    SaveSweepSettings(m_reporter, 17000, 19000, 300, 5);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "veltrane: Error when saving Delay: " + SettingsFolder() +
+                  "/=Delay: permission denied\n");
+    EXPECT_EQ(m_reporter.Take(), std::vector<std::string>{"Error when saving Delay"});
+}
+
+// The settings folder's disk is full: values already stored need no room and say nothing;
+// a changed one fails with its message, and stderr says where and why.
+TEST(SweepSettingsStoreOnAFullDisk, OnlyChangedValuesFailAndSayWhy) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs root to mount a small filesystem";
+    }
+    char pattern[] = "/tmp/veltrane-full-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string mountPoint = pattern;
+    if (mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0) {
+        fs::remove(mountPoint);
+        GTEST_SKIP() << "this machine does not allow mounting a tmpfs";
+    }
+    {
+        ScratchConfig scratch(mountPoint);
+        CollectingReporter reporter;
+        SaveSweepSettings(reporter, 17000, 19000, 250, 5);
+        ASSERT_TRUE(reporter.Take().empty());
+        // Fill every byte that is left.
+        {
+            std::ofstream filler(mountPoint + "/filler", std::ios::binary);
+            std::string block(4096, 'x');
+            while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+                filler.flush();
+            }
+        }
+        ::testing::internal::CaptureStderr();
+        SaveSweepSettings(reporter, 17000, 19000, 250, 5);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        EXPECT_TRUE(reporter.Take().empty());
+
+        ::testing::internal::CaptureStderr();
+        SaveSweepSettings(reporter, 17000, 19000, 300, 5);
+        std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(reporter.Take(), std::vector<std::string>{"Error when saving Delay"});
+        EXPECT_NE(said.find("Error when saving Delay: " + scratch.RegistryRoot()),
+                  std::string::npos)
+            << said;
+        EXPECT_NE(said.find(": no space left on the device\n"), std::string::npos) << said;
+        SweepSettings loaded{};
+        LoadSweepSettings(loaded.frequency1, loaded.frequency2, loaded.delay, loaded.step);
+        EXPECT_EQ(loaded, (SweepSettings{17000, 19000, 250, 5}));
+    }
+    umount2(mountPoint.c_str(), MNT_DETACH);
+    fs::remove(mountPoint);
 }
 
 } // namespace

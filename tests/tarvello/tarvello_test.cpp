@@ -296,21 +296,53 @@ TEST_F(ResidentTest, AutostartPressedTwiceLeavesOneEntryStartingThisProgram) {
     EXPECT_EQ(arguments, std::vector<std::string>{self});
 }
 
-TEST_F(ResidentTest, AutostartWithoutTheRightToWriteChangesNothingAndSaysNothing) {
+// The texts of a window's children, one after another.
+std::string ChildTexts(HWND window) {
+    std::string texts;
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        char text[256] = {};
+        GetWindowTextA(child, text, sizeof text);
+        texts += text;
+        texts += '\n';
+    }
+    return texts;
+}
+
+// Without the right to write the autostart folder nothing changes, and the user is told in an
+// error box over the About box, which stays open.
+TEST_F(ResidentTest, AutostartWithoutTheRightToWriteChangesNothingAndSaysSo) {
     std::filesystem::create_directories(m_config.AutostartFolder());
     MakeReadOnly(m_config.ConfigHome());
     PermissionsHonoured honoured;
+    static std::string told;
+    static HWND box = nullptr;
+    told.clear();
+    box = nullptr;
+    // The error box runs a modal loop of its own inside the click: a timer of the thread reads
+    // it and answers it there.
+    UINT_PTR answer = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, [](HWND, UINT, UINT_PTR, DWORD) {
+        for (HWND window = GetWindow(GetDesktopWindow(), GW_CHILD); window;
+             window = GetWindow(window, GW_HWNDNEXT)) {
+            if (window != box && IsWindowVisible(window) && !GetDlgItem(window, kAutostartButton) &&
+                GetDlgItem(window, IDOK)) {
+                box = window;
+                told = ChildTexts(window);
+                PostMessageA(window, WM_COMMAND, IDOK, 0);
+            }
+        }
+    });
     bool stillOpen = false;
     AboutWatch watch({[](HWND about) { ClickControl(about, kAutostartButton); },
                       [&](HWND about) {
-                          // The box is still the active window: no message came up over it.
                           stillOpen = ActiveAboutBox() == about;
                           Ok(about);
                       }});
     ASSERT_TRUE(Screen().SendTrayMouse(m_frame->m_hWnd, kIconId, WM_LBUTTONDOWN));
     watch.Run();
+    KillTimer(nullptr, answer);
     EXPECT_EQ(watch.m_opened, 1);
     EXPECT_TRUE(stillOpen);
+    EXPECT_NE(told.find("Cannot set program run on startup"), std::string::npos) << told;
     EXPECT_TRUE(std::filesystem::is_empty(m_config.AutostartFolder()));
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/display/headless/headless_display.h"
 #include "platform/display/x11/x11_display_factory.h"
+#include "platform/user/shutdown_signals.h"
 
 #include <cstdlib>
 
@@ -41,6 +42,12 @@ int InstallDisplayFromEnvironment(std::ostream& errors) {
     if (display == nullptr) {
         return 1;
     }
+    bool headless = *choice == DisplayChoice::Headless;
     InstallDisplay(std::move(display));
+    if (headless) {
+        // The X11 display serves the signals with its connection; the virtual one has no
+        // descriptor of its own, so the program's loop watches them.
+        EndInOrderOnSignals();
+    }
     return 0;
 }

@@ -1,12 +1,12 @@
 #include "platform/display/x11/x11_display.h"
 
-#include "platform/display/x11/shutdown_signals.h"
 #include "platform/display/x11/x11_display_factory.h"
 #include "platform/display/x11/x11_screen_reader.h"
 #include "platform/display/x11/x11_window_lookup.h"
 #include "platform/display/x11/x11_wm_hints.h"
 #include "platform/gdi/system_metrics.h"
 #include "platform/user/cursor_picture.h"
+#include "platform/user/shutdown_signals.h"
 
 #include <algorithm>
 #include <chrono>

@@ -2,12 +2,12 @@
 // happens under the display's lock; the layer is called only after it is released, because
 // the layer calls back into the display (a move places the surface again).
 
-#include "platform/display/x11/shutdown_signals.h"
 #include "platform/display/x11/x11_display.h"
 #include "platform/display/x11/x11_keys.h"
 #include "platform/user/message_api.h"
 #include "platform/user/messages.h"
 #include "platform/user/position_api.h"
+#include "platform/user/shutdown_signals.h"
 
 #include <unistd.h>
 

@@ -142,8 +142,9 @@ public:
     void UseProgram(std::filesystem::path program) { m_program = std::move(program); }
     // Starts the copy; false when its window did not appear.
     bool Start(const std::string& logName);
-    // Another copy on the same files; its exit status.
-    std::optional<int> StartSecondCopy(const std::string& logName);
+    // Another copy on the same files; its exit status. Its sound goes to a file of its own
+    // unless sameSound, when it is pointed at this copy's WAV file.
+    std::optional<int> StartSecondCopy(const std::string& logName, bool sameSound = false);
     pid_t Pid() const { return m_pid; }
     std::optional<int> WaitExit(std::chrono::milliseconds timeout = 15s);
 

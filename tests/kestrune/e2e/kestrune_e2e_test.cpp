@@ -483,7 +483,7 @@ TEST_F(KestruneEndToEnd, SecondLaunchBringsTheFirstBack) {
 
 // The three ways out: Exit from the tray (No changes nothing, Yes ends), Escape without the
 // question, SIGTERM. Each removes the tray icon and leaves a complete WAV ending in silence.
-enum class WayOut { TrayExit, Escape, Terminate };
+enum class WayOut { TrayExit, Escape, Terminate, HangUp };
 
 class KestruneWayOut : public KestruneEndToEnd, public testing::WithParamInterface<WayOut> {};
 
@@ -519,6 +519,9 @@ TEST_P(KestruneWayOut, EndsInOrder) {
     case WayOut::Terminate:
         Desktop().Signal(run.Pid(), SIGTERM);
         break;
+    case WayOut::HangUp:
+        Desktop().Signal(run.Pid(), SIGHUP);
+        break;
     }
     EXPECT_EQ(run.WaitExit(), 0);
     EXPECT_TRUE(Desktop().WaitTrayEmpty());
@@ -534,7 +537,8 @@ TEST_P(KestruneWayOut, EndsInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, KestruneWayOut,
-                         testing::Values(WayOut::TrayExit, WayOut::Escape, WayOut::Terminate),
+                         testing::Values(WayOut::TrayExit, WayOut::Escape, WayOut::Terminate,
+                                         WayOut::HangUp),
                          [](const testing::TestParamInfo<WayOut>& info) {
                              switch (info.param) {
                              case WayOut::TrayExit:
@@ -543,6 +547,8 @@ INSTANTIATE_TEST_SUITE_P(, KestruneWayOut,
                                  return "Escape";
                              case WayOut::Terminate:
                                  return "Sigterm";
+                             case WayOut::HangUp:
+                                 return "Sighup";
                              }
                              return "";
                          });

@@ -93,10 +93,11 @@ bool KestruneRun::Start(const std::string& logName) {
     return window && desktop.ScreenshotWhen("", *window).Width() > 0;
 }
 
-std::optional<int> KestruneRun::StartSecondCopy(const std::string& logName) {
+std::optional<int> KestruneRun::StartSecondCopy(const std::string& logName, bool sameSound) {
     KestruneDesktop& desktop = KestruneDesktop::Shared();
-    pid_t pid = desktop.Spawn({m_program.string()},
-                              RunEnvironment(m_config, m_runtime, m_dir / "second.wav"), logName);
+    pid_t pid = desktop.Spawn(
+        {m_program.string()},
+        RunEnvironment(m_config, m_runtime, sameSound ? m_wav : m_dir / "second.wav"), logName);
     if (pid <= 0) {
         return std::nullopt;
     }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace fs = std::filesystem;
@@ -83,8 +84,7 @@ TEST_F(RunKey, ReadingGivesBackTheDataAsWritten) {
 }
 
 TEST_F(RunKey, TheExecLineStartsTheProgramWhateverItsPathHolds) {
-    const std::string names[] = {"with space",  "quote\"d",    "dollar$HOME",
-                                 "back\\slash", "per%cent %f", "tick`s`"};
+    const std::string names[] = {"with space", "quote\"d", "dollar$HOME", "back\\slash", "tick`s`"};
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         std::string folder = m_scratch.Top() + "/" + name;
@@ -112,6 +112,43 @@ TEST_F(RunKey, TheExecLineStartsTheProgramWhateverItsPathHolds) {
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
         EXPECT_EQ(ReadFileText(marker), "0\n");
     }
+}
+
+TEST_F(RunKey, APathNoSessionCouldStartIsRefusedAndLeavesTheEntryAlone) {
+    ASSERT_EQ(SetText(m_key, "Veltrane", "/usr/bin/tarvello"), ERROR_SUCCESS);
+    const std::string refused[] = {"/opt/100%/tarvello",         "/opt/%f/tarvello",
+                                   "/opt/caf\xe9/tarvello",      "/opt/\xc0\xaf/tarvello",
+                                   "/opt/\xed\xa0\x80/tarvello", "/opt/cut\xe2\x82"};
+    for (const std::string& path : refused) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(SetText(m_key, "Veltrane", path), ERROR_INVALID_DATA);
+        EXPECT_EQ(GetBytes(m_key, "Veltrane"), "/usr/bin/tarvello");
+    }
+    EXPECT_EQ(SetText(m_key, "Veltrane", "/opt/caf\xc3\xa9/\xed\x95\x9c/tarvello"), ERROR_SUCCESS);
+}
+
+TEST_F(RunKey, AnEntryThatIsNoRegularFileReadsAsNoneWithoutWaiting) {
+    fs::create_directories(m_scratch.AutostartFolder());
+    const std::string entry = m_scratch.AutostartFolder() + "/veltrane.desktop";
+    ASSERT_EQ(mkfifo(entry.c_str(), 0600), 0);
+    EXPECT_EQ(GetBytes(m_key, "Veltrane"), std::nullopt);
+    // Writing replaces the pipe by an entry instead of opening it.
+    ASSERT_EQ(SetText(m_key, "Veltrane", "/usr/bin/tarvello"), ERROR_SUCCESS);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(entry)));
+    EXPECT_EQ(GetBytes(m_key, "Veltrane"), "/usr/bin/tarvello");
+
+    // A symlink to a pipe, and a character device, read as none too.
+    fs::remove(entry);
+    const std::string pipe = m_scratch.Top() + "/pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    fs::create_symlink(pipe, entry);
+    EXPECT_EQ(GetBytes(m_key, "Veltrane"), std::nullopt);
+    fs::remove(entry);
+    fs::create_symlink("/dev/zero", entry);
+    EXPECT_EQ(GetBytes(m_key, "Veltrane"), std::nullopt);
+    ASSERT_EQ(SetText(m_key, "Veltrane", "/usr/bin/tarvello"), ERROR_SUCCESS);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(entry)));
+    EXPECT_TRUE(fs::is_fifo(pipe));
 }
 
 TEST_F(RunKey, EditedOrForeignEntriesStillRead) {

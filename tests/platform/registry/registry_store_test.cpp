@@ -291,6 +291,28 @@ TEST_F(RegistryStore, ForeignFilesInTheStoreDoNotBreakIt) {
     EXPECT_EQ(GetBytes(key, "Step"), "10");
 }
 
+// A named pipe, a device or a symlink to either where a value's file lies would hold up any
+// open for ever; they read as no value, and a write puts a file in their place.
+TEST_F(RegistryStore, ValuesThatAreNoRegularFilesReadAsNoneAndAreReplacedWithoutWaiting) {
+    HKEY key = nullptr;
+    KeyCloser closer(key);
+    ASSERT_EQ(CreateKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\Korvath\\Veltrane", key), ERROR_SUCCESS);
+    std::string folder = m_scratch.RegistryRoot() + "/HKEY_LOCAL_MACHINE/SOFTWARE/Korvath/Veltrane";
+    std::string pipe = m_scratch.Top() + "/pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((folder + "/=Delay").c_str(), 0600), 0);
+    fs::create_symlink(pipe, folder + "/=Step");
+    fs::create_symlink("/dev/zero", folder + "/=Frequency1");
+    for (const char* name : {"Delay", "Step", "Frequency1"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(GetBytes(key, name), std::nullopt);
+        ASSERT_EQ(SetText(key, name, "500"), ERROR_SUCCESS);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder + "/=" + name)));
+        EXPECT_EQ(GetBytes(key, name), "500");
+    }
+    EXPECT_TRUE(fs::is_fifo(pipe));
+}
+
 TEST(RegistryRoot, FollowsXdgConfigHomeOrTheHomeFolder) {
     ScratchConfig scratch;
     std::string home = scratch.Top() + "/home";

@@ -4,8 +4,10 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <set>
 #include <spawn.h>
@@ -25,9 +27,27 @@ using Result = CRunningMarker::Result;
 // Every case gets a runtime folder of its own, so cases may run in parallel.
 class RunningMarker : public testing::Test {
 protected:
+    RunningMarker() {
+        const char* old = std::getenv("XDG_CACHE_HOME");
+        m_hadCache = old != nullptr;
+        m_oldCache = m_hadCache ? old : "";
+        setenv("XDG_CACHE_HOME", CacheHome().c_str(), 1);
+    }
+    ~RunningMarker() override {
+        if (m_hadCache) {
+            setenv("XDG_CACHE_HOME", m_oldCache.c_str(), 1);
+        } else {
+            unsetenv("XDG_CACHE_HOME");
+        }
+    }
     fs::path Folder() const { return fs::path(m_runtime.Folder()) / "veltrane"; }
+    // Inside the scratch runtime folder, so it goes with it.
+    std::string CacheHome() const { return m_runtime.Folder() + "/cache"; }
+    std::string CacheFolder() const { return CacheHome() + "/veltrane"; }
 
     CScratchRuntime m_runtime;
+    bool m_hadCache = false;
+    std::string m_oldCache;
 };
 
 void ReadExactly(int fd, void* data, std::size_t size) {
@@ -208,25 +228,94 @@ TEST_F(RunningMarker, FolderMustBeARealFolderOfTheUser) {
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     marker.Release();
 
-    // A symlink planted in its place is not followed.
+    // A symlink planted in its place is not followed: the cache folder serves instead.
     fs::remove_all(Folder());
     fs::create_directory(fs::path(m_runtime.Folder()) / "elsewhere");
     fs::create_directory_symlink(fs::path(m_runtime.Folder()) / "elsewhere", Folder());
-    EXPECT_EQ(marker.Acquire("kestrune"), Result::Failed);
-    EXPECT_EQ(marker.Error(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(marker.Acquire("kestrune"), Result::Acquired);
+    EXPECT_TRUE(fs::exists(CacheFolder() + "/kestrune.lock"));
     EXPECT_TRUE(fs::is_empty(fs::path(m_runtime.Folder()) / "elsewhere"));
+    CRunningMarker second;
+    EXPECT_EQ(second.Acquire("kestrune"), Result::AlreadyExists);
+    marker.Release();
     fs::remove(Folder());
+}
 
-    if (geteuid() == 0) {
-        // Someone else's folder (made first in a shared /tmp) is refused.
-        ASSERT_EQ(mkdir(Folder().c_str(), 0700), 0);
-        ASSERT_EQ(chown(Folder().c_str(), 65534, 65534), 0);
-        EXPECT_EQ(marker.Acquire("kestrune"), Result::Failed);
-        EXPECT_EQ(marker.Error(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+// A runtime folder or marker that is not the user's own, or a marker file that is no regular
+// file, is passed over for the cache folder, where every copy meets.
+TEST_F(RunningMarker, AFolderOrMarkerThatIsNotSafeSendsEveryCopyToTheCacheFolder) {
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        bool needsRoot;
+    };
+    const std::string file = Folder().string() + "/kestrune.lock";
+    const Case cases[] = {
+        {"runtime folder open to others",
+         [&] { ASSERT_EQ(chmod(m_runtime.Folder().c_str(), 0755), 0); }, false},
+        {"marker file that is a folder", [&] { fs::create_directories(file); }, false},
+        {"marker file that is a named pipe",
+         [&] {
+             fs::create_directories(Folder());
+             ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+         },
+         false},
+        {"runtime folder of another user",
+         [&] { ASSERT_EQ(chown(m_runtime.Folder().c_str(), 65534, 65534), 0); }, true},
+        {"marker folder of another user",
+         [&] {
+             fs::create_directories(Folder());
+             ASSERT_EQ(chown(Folder().c_str(), 65534, 65534), 0);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsRoot && geteuid() != 0) {
+            continue;
+        }
+        c.spoil();
+        CRunningMarker first;
+        CRunningMarker second;
+        EXPECT_EQ(first.Acquire("kestrune"), Result::Acquired);
+        EXPECT_EQ(second.Acquire("kestrune"), Result::AlreadyExists);
+        EXPECT_TRUE(fs::exists(CacheFolder() + "/kestrune.lock"));
+        DWORD error = 0;
+        EXPECT_EQ(CRunningMarker::MarkerFolder(error),
+                  c.what == cases[1].what || c.what == cases[2].what ? Folder().string()
+                                                                     : CacheFolder());
+        first.Release();
+        ASSERT_EQ(chown(m_runtime.Folder().c_str(), geteuid(), getegid()), 0);
+        ASSERT_EQ(chmod(m_runtime.Folder().c_str(), 0700), 0);
+        fs::remove_all(Folder());
+        fs::remove_all(CacheHome());
     }
 }
 
-TEST_F(RunningMarker, WithoutARuntimeFolderUsesAPrivateFolderInTmp) {
+TEST_F(RunningMarker, WithoutAnyFolderItFailsAndSaysWhy) {
+    unsetenv("XDG_RUNTIME_DIR");
+    setenv("XDG_CACHE_HOME", "relative", 1);
+    const char* home = std::getenv("HOME");
+    std::string savedHome = home != nullptr ? home : "";
+    // A home whose cache folder is a file: no folder is left.
+    std::string file = m_runtime.Folder() + "/plainfile";
+    {
+        std::FILE* f = std::fopen(file.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    }
+    setenv("HOME", (file + "/home").c_str(), 1);
+    CRunningMarker marker;
+    EXPECT_EQ(marker.Acquire("kestrune"), Result::Failed);
+    EXPECT_NE(marker.Error(), 0u);
+    if (home != nullptr) {
+        setenv("HOME", savedHome.c_str(), 1);
+    } else {
+        unsetenv("HOME");
+    }
+}
+
+TEST_F(RunningMarker, WithoutARuntimeFolderUsesAPrivateFolderInTheCache) {
     for (const char* value : {static_cast<const char*>(nullptr), "", "relative/dir"}) {
         if (value == nullptr) {
             unsetenv("XDG_RUNTIME_DIR");
@@ -235,7 +324,7 @@ TEST_F(RunningMarker, WithoutARuntimeFolderUsesAPrivateFolderInTmp) {
         }
         DWORD error = 0;
         std::string folder = CRunningMarker::MarkerFolder(error);
-        EXPECT_EQ(folder, "/tmp/veltrane-" + std::to_string(geteuid()));
+        EXPECT_EQ(folder, CacheFolder());
         struct stat info {};
         ASSERT_EQ(lstat(folder.c_str(), &info), 0);
         EXPECT_TRUE(S_ISDIR(info.st_mode));

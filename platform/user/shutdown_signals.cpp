@@ -1,6 +1,10 @@
-#include "platform/display/x11/shutdown_signals.h"
+#include "platform/user/shutdown_signals.h"
+
+#include "platform/user/message_api.h"
+#include "platform/user/thread_watch.h"
 
 #include <csignal>
+#include <poll.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -25,6 +29,7 @@ int InstallOnce() {
     action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
     return g_pipe[0];
 }
 
@@ -46,4 +51,14 @@ bool TakeShutdownRequest() {
         asked = true;
     }
     return asked;
+}
+
+void EndInOrderOnSignals() {
+    AddThreadWatch(
+        ShutdownSignalFd(), [] { return static_cast<short>(POLLIN); },
+        [] {
+            if (TakeShutdownRequest()) {
+                PostQuitMessage(0);
+            }
+        });
 }
