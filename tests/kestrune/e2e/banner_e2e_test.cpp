@@ -15,15 +15,8 @@ using namespace kestrune_controls;
 constexpr int kBannerWidth = 300;
 constexpr int kBannerHeight = 100;
 
-class BannerEndToEnd : public testing::Test {
+class BannerEndToEnd : public KestruneDesktopTest {
 protected:
-    void SetUp() override {
-        if (!Desktop().Ready()) {
-            GTEST_SKIP() << "no test desktop (Xvfb, openbox, tint2)";
-        }
-    }
-    static KestruneDesktop& Desktop() { return KestruneDesktop::Shared(); }
-
     // The picture's rectangle: the template's banner corner, the picture's size.
     static ScreenRect Banner(const KestruneRun& run) {
         const ScreenRect area = run.Area(kBanner);
@@ -35,24 +28,6 @@ bool Inside(const ScreenRect& inner, const ScreenRect& outer) {
     return inner.x >= outer.x && inner.y >= outer.y &&
            inner.x + inner.width <= outer.x + outer.width &&
            inner.y + inner.height <= outer.y + outer.height;
-}
-
-std::optional<ScreenRect> ChangedArea(const Surface& before, const Surface& after) {
-    int left = after.Width(), top = after.Height(), right = -1, bottom = -1;
-    for (int y = 0; y < std::min(before.Height(), after.Height()); ++y) {
-        for (int x = 0; x < std::min(before.Width(), after.Width()); ++x) {
-            if (before.Pixel(x, y) != after.Pixel(x, y)) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-        }
-    }
-    if (right < 0) {
-        return std::nullopt;
-    }
-    return ScreenRect{left, top, right - left + 1, bottom - top + 1};
 }
 
 TEST_F(BannerEndToEnd, OnlyTheBannerChangesAndItLoopsThroughTwentyPictures) {

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -125,6 +126,17 @@ private:
 
 // One kestrune process and its private files: settings (XDG_CONFIG_HOME), running-copy
 // marker (XDG_RUNTIME_DIR) and the WAV file its sound goes to.
+// The base of the end-to-end fixtures: each test skips when the machine has no test desktop.
+class KestruneDesktopTest : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!Desktop().Ready()) {
+            GTEST_SKIP() << "no test desktop (Xvfb, openbox, tint2)";
+        }
+    }
+    static KestruneDesktop& Desktop() { return KestruneDesktop::Shared(); }
+};
+
 class KestruneRun {
 public:
     KestruneRun();
@@ -195,3 +207,5 @@ Surface Crop(const Surface& screen, const ScreenRect& area);
 bool SamePixels(const Surface& a, const Surface& b);
 // How many pixels of the area have exactly this colour (0xAARRGGBB as the surfaces hold it).
 int CountPixels(const Surface& screen, const ScreenRect& area, std::uint32_t pixel);
+// The bounding box of the pixels that differ between two screenshots, none when they are equal.
+std::optional<ScreenRect> ChangedArea(const Surface& before, const Surface& after);

@@ -78,15 +78,7 @@ private:
     std::string m_savedPath;
 };
 
-class KestruneDressed : public testing::Test {
-protected:
-    void SetUp() override {
-        if (!Desktop().Ready()) {
-            GTEST_SKIP() << "no test desktop (Xvfb, openbox, tint2)";
-        }
-    }
-    static KestruneDesktop& Desktop() { return KestruneDesktop::Shared(); }
-};
+class KestruneDressed : public KestruneDesktopTest {};
 
 // The pointer resting on a button shows its orange edge and leaving takes it away; the labels
 // show the gradient around their letters; Enter in a field presses the default button, which

@@ -22,25 +22,6 @@ constexpr std::uint32_t kQuestionOutline = 0xFF3050A0u;
 // The top of the main window's gradient.
 constexpr std::uint32_t kGradientTop = 0xFFF4F3EEu;
 
-// The bounding box of the pixels that differ between two screenshots.
-std::optional<ScreenRect> ChangedArea(const Surface& before, const Surface& after) {
-    int left = after.Width(), top = after.Height(), right = -1, bottom = -1;
-    for (int y = 0; y < std::min(before.Height(), after.Height()); ++y) {
-        for (int x = 0; x < std::min(before.Width(), after.Width()); ++x) {
-            if (before.Pixel(x, y) != after.Pixel(x, y)) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-        }
-    }
-    if (right < 0) {
-        return std::nullopt;
-    }
-    return ScreenRect{left, top, right - left + 1, bottom - top + 1};
-}
-
 // How many pixels of the area are dark (text, marks).
 int DarkPixels(const Surface& screen, const ScreenRect& area) {
     int count = 0;
@@ -79,16 +60,8 @@ std::pair<int, int> CheckMarkRows(const Surface& screen, const ScreenRect& popup
     return {first, last};
 }
 
-class KestruneEndToEnd : public testing::Test {
+class KestruneEndToEnd : public KestruneDesktopTest {
 protected:
-    void SetUp() override {
-        if (!Desktop().Ready()) {
-            GTEST_SKIP() << "no test desktop (Xvfb, openbox, tint2)";
-        }
-    }
-
-    static KestruneDesktop& Desktop() { return KestruneDesktop::Shared(); }
-
     // Waits for a message box with this caption and for its icon to be drawn, saves its
     // picture and counts the pixels of its icon's colour.
     static int MessageBoxIconPixels(const std::string& caption, const std::string& shot,

@@ -3,6 +3,7 @@
 #include "settings/settings_keys.h"
 #include "tests/kestrune/e2e/kestrune_desktop.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 
@@ -260,4 +261,22 @@ int CountPixels(const Surface& screen, const ScreenRect& area, std::uint32_t pix
         }
     }
     return count;
+}
+
+std::optional<ScreenRect> ChangedArea(const Surface& before, const Surface& after) {
+    int left = after.Width(), top = after.Height(), right = -1, bottom = -1;
+    for (int y = 0; y < std::min(before.Height(), after.Height()); ++y) {
+        for (int x = 0; x < std::min(before.Width(), after.Width()); ++x) {
+            if (before.Pixel(x, y) != after.Pixel(x, y)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    if (right < 0) {
+        return std::nullopt;
+    }
+    return ScreenRect{left, top, right - left + 1, bottom - top + 1};
 }

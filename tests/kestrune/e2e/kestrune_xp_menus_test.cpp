@@ -38,15 +38,8 @@ PopupPoints PointsOf(const ScreenRect& popup) {
     return PopupPoints{popup.x + 10, popup.x + popup.width - 12, popup.y + popup.height - 10};
 }
 
-class KestruneXPMenus : public testing::Test {
+class KestruneXPMenus : public KestruneDesktopTest {
 protected:
-    void SetUp() override {
-        if (!Desktop().Ready()) {
-            GTEST_SKIP() << "no test desktop (Xvfb, openbox, tint2)";
-        }
-    }
-    static KestruneDesktop& Desktop() { return KestruneDesktop::Shared(); }
-
     // Waits for the popup to show the XP item look, saves it, and checks the column and text
     // area colours of its last item; then selects that item with the pointer and checks its
     // highlight.
