@@ -35,6 +35,16 @@ bool IsSilenceRequest(const Call& call) {
     return call.frequency == 0 && call.duration == 0;
 }
 
+// A worker that ends by itself leaves the sink only the silence requests of the start and the
+// stop. A busy machine may start the worker late enough that Stop still finds it running and
+// cuts it with a further silence request; that is the stop working, not a sound.
+void ExpectOnlyStartAndStopSilence(const std::vector<Call>& calls) {
+    EXPECT_GE(calls.size(), 2u);
+    for (const Call& call : calls) {
+        EXPECT_TRUE(IsSilenceRequest(call)) << call.frequency << " Hz for " << call.duration;
+    }
+}
+
 // Gives a worker that should end by itself time to do the wrong thing instead.
 void LetWorkerRun() {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -195,7 +205,7 @@ TEST_P(SweepEndsAtOnceTest, WithoutASound) {
     // Stopping a worker that ended by itself is harmless: just the silence request (after the
     // one StartSweep sent).
     generator.Stop();
-    EXPECT_EQ(sink.Calls(), (std::vector<Call>{{0, 0, 0}, {0, 0, 0}}));
+    ExpectOnlyStartAndStopSilence(sink.Calls());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SweepEndsAtOnceTest,
@@ -322,7 +332,7 @@ TEST_P(MelodyEndsAtOnceTest, WithoutASound) {
     generator.StartMelody();
     LetWorkerRun();
     generator.Stop();
-    EXPECT_EQ(sink.Calls(), (std::vector<Call>{{0, 0, 0}, {0, 0, 0}}));
+    ExpectOnlyStartAndStopSilence(sink.Calls());
 }
 
 // Missing, empty, and a single byte (no whole word).
