@@ -2,6 +2,26 @@
 
 #include <cstdio>
 
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define VELTRANE_THREAD_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define VELTRANE_THREAD_SANITIZER 1
+#endif
+
+#ifdef VELTRANE_THREAD_SANITIZER
+// When the connection is lost inside a request, Xlib unlocks the display in its I/O error path
+// and the request unlocks it once more on its way out. That double unlock is Xlib's own and does
+// no harm to the orderly end that follows, so the thread checker passes over mutex misuse whose
+// stack is inside libX11; races are still reported there.
+extern "C" const char* __tsan_default_suppressions();
+extern "C" const char* __tsan_default_suppressions() {
+    return "mutex:libX11.so\n";
+}
+#endif
+
 namespace {
 
 std::atomic<bool> g_failed{false};

@@ -196,16 +196,20 @@ TEST_F(KestruneDressed, AboutBoxLinkOpensTheSiteAndTheVersionBlinks) {
     EXPECT_EQ(opener.WaitForAddress(), "https://www.korvath.co.kr/");
     EXPECT_NE(Desktop().FindWindow("About Veltrane", 2s), 0u) << "the box closed";
 
-    // The version line, green, blanks and comes back.
-    Surface lit = Desktop().ScreenshotWhen("about-box-version-shown", *box, [&](const Surface& s) {
-        return CountPixels(s, *box, kVersionGreen) > 20;
-    });
-    Surface blank =
-        Desktop().ScreenshotWhen("about-box-version-blank", *box, [&](const Surface& s) {
-            return CountPixels(s, *box, kVersionGreen) == 0;
+    // The version line, green, blanks and comes back. Only the box is read, so each read is
+    // short beside the blink's half second even in a sanitizer build.
+    const ScreenRect inBox{0, 0, box->width, box->height};
+    auto waitGreen = [&](const std::string& shot, const std::function<bool(int)>& wanted) {
+        Surface seen;
+        CTestDesktop::WaitUntil([&] {
+            seen = Desktop().CaptureArea(*box);
+            return seen.Width() > 0 && wanted(CountPixels(seen, inBox, kVersionGreen));
         });
-    EXPECT_GT(CountPixels(lit, *box, kVersionGreen), 20);
-    EXPECT_EQ(CountPixels(blank, *box, kVersionGreen), 0);
+        CTestDesktop::SaveArtifact(seen, "kestrune/" + shot);
+        return CountPixels(seen, inBox, kVersionGreen);
+    };
+    EXPECT_GT(waitGreen("about-box-version-shown", [](int green) { return green > 20; }), 20);
+    EXPECT_EQ(waitGreen("about-box-version-blank", [](int green) { return green == 0; }), 0);
 
     Desktop().Signal(run.Pid(), SIGTERM);
     EXPECT_EQ(run.WaitExit(), 0);
