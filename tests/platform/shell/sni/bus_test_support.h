@@ -55,6 +55,13 @@ MessagePtr Call(CTestLoop& loop, CTestPeer& peer, const std::string& destination
                 const std::string& path, const char* interfaceName, const char* method,
                 const std::function<void(DBusMessageIter*)>& arguments = {});
 
+// The arguments of com.canonical.dbusmenu's GetLayout: the parent id, the depth and the
+// property names asked for.
+std::function<void(DBusMessageIter*)> LayoutArguments(dbus_int32_t parent, dbus_int32_t depth,
+                                                      std::vector<const char*> names);
+// The arguments of its Event: the item id and the event's name, with empty data and time.
+std::function<void(DBusMessageIter*)> EventArguments(dbus_int32_t id, const char* eventId);
+
 // Records the signals a peer receives (member names with their arguments described).
 class CSignalRecorder {
 public:

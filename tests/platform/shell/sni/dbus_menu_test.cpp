@@ -2,34 +2,6 @@
 
 namespace {
 
-std::function<void(DBusMessageIter*)> LayoutArguments(dbus_int32_t parent, dbus_int32_t depth,
-                                                      std::vector<const char*> names) {
-    return [=](DBusMessageIter* iter) {
-        dbus_message_iter_append_basic(iter, DBUS_TYPE_INT32, &parent);
-        dbus_message_iter_append_basic(iter, DBUS_TYPE_INT32, &depth);
-        DBusMessageIter array;
-        dbus_message_iter_open_container(iter, DBUS_TYPE_ARRAY, "s", &array);
-        for (const char* name : names) {
-            dbus_message_iter_append_basic(&array, DBUS_TYPE_STRING, &name);
-        }
-        dbus_message_iter_close_container(iter, &array);
-    };
-}
-
-std::function<void(DBusMessageIter*)> EventArguments(dbus_int32_t id, const char* eventId) {
-    return [=](DBusMessageIter* iter) {
-        dbus_message_iter_append_basic(iter, DBUS_TYPE_INT32, &id);
-        dbus_message_iter_append_basic(iter, DBUS_TYPE_STRING, &eventId);
-        DBusMessageIter variant;
-        dbus_int32_t none = 0;
-        dbus_message_iter_open_container(iter, DBUS_TYPE_VARIANT, "i", &variant);
-        dbus_message_iter_append_basic(&variant, DBUS_TYPE_INT32, &none);
-        dbus_message_iter_close_container(iter, &variant);
-        dbus_uint32_t timestamp = 0;
-        dbus_message_iter_append_basic(iter, DBUS_TYPE_UINT32, &timestamp);
-    };
-}
-
 // The tray popup plus a submenu, to see nesting.
 std::vector<SniMenuItem> MenuWithSubmenu() {
     std::vector<SniMenuItem> menu = {

@@ -199,36 +199,14 @@ TEST_F(SniNotifyIcon, TheHostsMenuIsThePopupTheOwnerTracksAndItsChoiceComesBack)
     EXPECT_EQ(Describe(CallMenu("AboutToShow", Ints({0})).get()), "true");
     EXPECT_EQ(Callbacks(), (std::vector<UINT>{WM_MOUSEMOVE, WM_RBUTTONDOWN, WM_RBUTTONUP}));
     EXPECT_EQ(m_shownOnScreen, 0);
-    MessagePtr layout = CallMenu("GetLayout", [](DBusMessageIter* iter) {
-        dbus_int32_t parent = 0;
-        dbus_int32_t depth = -1;
-        dbus_message_iter_append_basic(iter, DBUS_TYPE_INT32, &parent);
-        dbus_message_iter_append_basic(iter, DBUS_TYPE_INT32, &depth);
-        DBusMessageIter names;
-        const char* label = "label";
-        dbus_message_iter_open_container(iter, DBUS_TYPE_ARRAY, "s", &names);
-        dbus_message_iter_append_basic(&names, DBUS_TYPE_STRING, &label);
-        dbus_message_iter_close_container(iter, &names);
-    });
+    MessagePtr layout = CallMenu("GetLayout", LayoutArguments(0, -1, {"label"}));
     EXPECT_EQ(Describe(layout.get()), "2, (0, {}, [<(1, {\"label\": <\"_Open\">}, [])>, "
                                       "<(2, {\"label\": <\"_Start\">}, [])>, <(3, {}, [])>, "
                                       "<(4, {\"label\": <\"E_xit\">}, [])>])");
 
     // "&Start" chosen in the host's copy: the command reaches the window that tracked it.
     Log().clear();
-    MessagePtr clicked = CallMenu("Event", [](DBusMessageIter* iter) {
-        dbus_int32_t id = 2;
-        const char* eventId = "clicked";
-        dbus_message_iter_append_basic(iter, DBUS_TYPE_INT32, &id);
-        dbus_message_iter_append_basic(iter, DBUS_TYPE_STRING, &eventId);
-        DBusMessageIter variant;
-        dbus_int32_t none = 0;
-        dbus_message_iter_open_container(iter, DBUS_TYPE_VARIANT, "i", &variant);
-        dbus_message_iter_append_basic(&variant, DBUS_TYPE_INT32, &none);
-        dbus_message_iter_close_container(iter, &variant);
-        dbus_uint32_t timestamp = 0;
-        dbus_message_iter_append_basic(iter, DBUS_TYPE_UINT32, &timestamp);
-    });
+    MessagePtr clicked = CallMenu("Event", EventArguments(2, "clicked"));
     EXPECT_EQ(Describe(clicked.get()), "");
     ASSERT_TRUE(m_loop.RunUntil([&] { return Count(m_owner, WM_COMMAND) > 0; }));
     for (const LoggedMessage& entry : Log()) {
@@ -246,17 +224,7 @@ TEST_F(SniNotifyIcon, OwnerDrawnPopupReachesTheHostWithEveryItemAndItsText) {
     ASSERT_TRUE(Shell_NotifyIconA(NIM_ADD, &data));
     ASSERT_TRUE(RegisteredWith(m_watcher));
     EXPECT_EQ(Describe(CallMenu("AboutToShow", Ints({0})).get()), "true");
-    MessagePtr layout = CallMenu("GetLayout", [](DBusMessageIter* iter) {
-        dbus_int32_t parent = 0;
-        dbus_int32_t depth = -1;
-        dbus_message_iter_append_basic(iter, DBUS_TYPE_INT32, &parent);
-        dbus_message_iter_append_basic(iter, DBUS_TYPE_INT32, &depth);
-        DBusMessageIter names;
-        const char* label = "label";
-        dbus_message_iter_open_container(iter, DBUS_TYPE_ARRAY, "s", &names);
-        dbus_message_iter_append_basic(&names, DBUS_TYPE_STRING, &label);
-        dbus_message_iter_close_container(iter, &names);
-    });
+    MessagePtr layout = CallMenu("GetLayout", LayoutArguments(0, -1, {"label"}));
     EXPECT_EQ(Describe(layout.get()), "2, (0, {}, [<(1, {\"label\": <\"_Open\">}, [])>, "
                                       "<(2, {\"label\": <\"_Start\">}, [])>, <(3, {}, [])>, "
                                       "<(4, {\"label\": <\"E_xit\">}, [])>])");
