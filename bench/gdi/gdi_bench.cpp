@@ -2,6 +2,7 @@
 // screenful), next to memset and memcpy of the same bytes, which are the physical limit; and
 // one whole repaint of the main window as its painting code does it.
 
+#include "bench/support/memory_dc.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/stock_fonts.h"
 #include "platform/gdi/surface_dc.h"
@@ -12,22 +13,6 @@
 #include <vector>
 
 namespace {
-
-struct MemoryDc {
-    MemoryDc(int width, int height) {
-        dc = CreateCompatibleDC(nullptr);
-        bitmap = CreateBitmap(width, height, 1, 32, nullptr);
-        old = SelectObject(dc, bitmap);
-    }
-    ~MemoryDc() {
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-    HDC dc;
-    HBITMAP bitmap;
-    HGDIOBJ old;
-};
 
 void SetBytes(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * state.range(0) * state.range(1) * 4);

@@ -2,6 +2,7 @@
 // that runs as the popup opens, each item's size request and each item's painting) next to the
 // layer's own standard look of the same popup (its layout and painting), in one run.
 
+#include "bench/support/memory_dc.h"
 #include "kestrune/resources/kestrune_ids.h"
 #include "platform/afx/afx_resource_handle.h"
 #include "platform/afx/afx_wnd_class.h"
@@ -21,22 +22,6 @@ namespace {
 
 constexpr int kCanvasWidth = 200;
 constexpr int kCanvasHeight = 200;
-
-struct Canvas {
-    Canvas() {
-        dc = CreateCompatibleDC(nullptr);
-        bitmap = CreateBitmap(kCanvasWidth, kCanvasHeight, 1, 32, nullptr);
-        old = SelectObject(dc, bitmap);
-    }
-    ~Canvas() {
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-    HDC dc;
-    HBITMAP bitmap;
-    HGDIOBJ old;
-};
 
 // The owner of the menus: a marked window with menu 129, as kestrune's main window is.
 struct Owner {
@@ -59,7 +44,7 @@ Owner& TheOwner() {
 void BM_XPLookFilePopup(benchmark::State& state) {
     Owner& owner = TheOwner();
     HMENU file = owner.File();
-    Canvas canvas;
+    MemoryDc canvas(kCanvasWidth, kCanvasHeight);
     // The menu layer hands the owner each item's id and data word from its own copy of the
     // menu; they are read once here, as the conversion writes the same words every time.
     ConvertMenu(&owner.window, file, TRUE, FALSE);
@@ -93,7 +78,7 @@ void BM_XPLookFilePopup(benchmark::State& state) {
 void BM_StandardLookFilePopup(benchmark::State& state) {
     HMENU bar = LoadMenuA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDR_MENU_BAR));
     HMENU file = GetSubMenu(bar, 0);
-    Canvas canvas;
+    MemoryDc canvas(kCanvasWidth, kCanvasHeight);
     for (auto _ : state) {
         LayoutPopup(file, nullptr);
         PaintPopupItems(file, canvas.dc);
