@@ -151,7 +151,6 @@ void X11Presenter::WaitUntilRead() {
     if (m_inFlight == 0 || X11Connection::Failed()) {
         return;
     }
-    ++m_waits;
     XSync(m_x.Get(), False);
     takeArrived();
     m_inFlight = 0;

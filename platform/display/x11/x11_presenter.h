@@ -31,9 +31,6 @@ public:
     // Whether an event of the connection is this presenter's completion.
     bool Owns(ShmSeg segment) const { return m_shared && segment == m_segment.shmseg; }
 
-    // Presents that found the server still reading the image and waited for it.
-    int Waits() const { return m_waits; }
-
 private:
     bool EnsureImage(int width, int height);
     bool MakeShared(int width, int height);
@@ -49,7 +46,6 @@ private:
     XShmSegmentInfo m_segment{};
     bool m_sharedFailed = false;
     int m_inFlight = 0;
-    int m_waits = 0;
     int m_shownWidth = 0; // the window's size at the last present
     int m_shownHeight = 0;
 };
