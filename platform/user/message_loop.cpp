@@ -3,6 +3,7 @@
 #include "platform/base/threads.h"
 #include "platform/base/tick_count.h"
 #include "platform/user/display_driver.h"
+#include "platform/user/held_presents.h"
 #include "platform/user/input_api.h"
 #include "platform/user/input_router.h"
 #include "platform/user/keyboard.h"
@@ -63,6 +64,7 @@ bool FetchMessage(MSG* message, HWND filter, UINT filterMin, UINT filterMax, boo
     for (;;) {
         RunIncomingSends();
         ApplyInvalidationsFromOtherThreads(queue);
+        PresentFinishedPaints(false);
         if (queue.TakePosted(message, filter, filterMin, filterMax, remove)) {
             return true;
         }
@@ -80,12 +82,15 @@ bool FetchMessage(MSG* message, HWND filter, UINT filterMin, UINT filterMax, boo
             *message = MakeMessage(nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0);
             return true;
         }
-        if (InFilter(WM_PAINT, filterMin, filterMax)) {
+        const bool paints = InFilter(WM_PAINT, filterMin, filterMax);
+        if (paints) {
             if (HWND paint = FindWindowToPaint(filter)) {
                 *message = MakeMessage(paint, WM_PAINT, 0, 0);
                 return true;
             }
         }
+        // A loop that leaves some windows unpainted shows what the others drew.
+        PresentFinishedPaints(!paints || filter != nullptr);
         SteadyTime now = std::chrono::steady_clock::now();
         if (TakeTimerMessage(message, filter, filterMin, filterMax, remove, now)) {
             return true;
@@ -195,6 +200,10 @@ LRESULT DispatchMessageA(const MSG* message) {
     auto target = FindWindowObject(message->hwnd);
     if (!target || target->threadId != GetCurrentThreadId()) {
         return 0;
+    }
+    std::optional<PaintPassScope> pass;
+    if (message->message == WM_PAINT) {
+        pass.emplace();
     }
     WNDPROC procedure = target->procedure;
     if (procedure == nullptr) {

@@ -1,7 +1,9 @@
+#include "platform/base/threads.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/region.h"
 #include "platform/gdi/surface_dc.h"
 #include "platform/user/display_driver.h"
+#include "platform/user/held_presents.h"
 #include "platform/user/message_api.h"
 #include "platform/user/paint_api.h"
 #include "platform/user/paint_internal.h"
@@ -77,6 +79,20 @@ HDC ScreenContext() {
     return OpenSurfaceContext(nullptr, copy, POINT{0, 0}, Region(RECT{0, 0, screen.cx, screen.cy}));
 }
 
+// A paint pass of the root's own thread shows its drawing when the whole tree is painted.
+void ShowReleased(const OpenContext& context) {
+    const RECT& area = context.area;
+    if (context.root == nullptr || area.right <= area.left || area.bottom <= area.top) {
+        return;
+    }
+    auto root = FindWindowObject(context.root);
+    if (root && root->threadId == GetCurrentThreadId() && InPaintPass()) {
+        HoldPresent(context.root, area);
+    } else {
+        PresentAreas(context.root, {area});
+    }
+}
+
 } // namespace
 
 Region VisibleRegion(const Window& window, bool wholeWindow) {
@@ -115,13 +131,13 @@ Region VisibleRegion(const Window& window, bool wholeWindow) {
     return region;
 }
 
-void PresentArea(HWND root, const RECT& area) {
+void PresentAreas(HWND root, const std::vector<RECT>& areas) {
     auto window = FindWindowObject(root);
-    if (!window || !window->surface || area.right <= area.left || area.bottom <= area.top) {
+    if (!window || !window->surface || areas.empty()) {
         return;
     }
     auto lock = LockDrawing();
-    Display().PresentSurface(root, *window->surface, {area});
+    Display().PresentSurface(root, *window->surface, areas);
 }
 
 HDC OpenWindowContext(Window& window, bool wholeWindow, const Region* limit) {
@@ -170,9 +186,7 @@ int ReleaseDC(HWND, HDC dc) {
         contexts.contexts.erase(found);
     }
     DeleteDC(dc);
-    if (context.root != nullptr) {
-        PresentArea(context.root, context.area);
-    }
+    ShowReleased(context);
     return 1;
 }
 

@@ -4,6 +4,8 @@
 
 #include "platform/user/window_object.h"
 
+#include <vector>
+
 // The first window of the calling thread, in painting order (parents before children, upper
 // windows first), whose update region or frame needs painting; null when none.
 HWND FindWindowToPaint(HWND filter);
@@ -12,9 +14,12 @@ HWND FindWindowToPaint(HWND filter);
 // in surface coordinates.
 Region VisibleRegion(const Window& window, bool wholeWindow);
 // A context over the window's surface, clipped to its visible part and to `limit` (surface
-// coordinates) when given; released with ReleaseDC, which presents what it covered.
+// coordinates) when given; released with ReleaseDC, which presents what it covered (held to
+// the end of the paint pass when released in one, held_presents.h).
 HDC OpenWindowContext(Window& window, bool wholeWindow, const Region* limit);
-void PresentArea(HWND root, const RECT& surfaceArea);
+void PresentAreas(HWND root, const std::vector<RECT>& surfaceAreas);
+// Whether the top-level window or a shown window of its tree still waits for painting.
+bool TreeNeedsPaint(HWND root);
 // Sends WM_NCPAINT when the frame is due.
 void SendNcPaintIfPending(Window& window);
 // Draws the layer's frame (borders, edges, caption with icon, text and buttons, menu bar

@@ -1,5 +1,6 @@
 #include "platform/base/threads.h"
 #include "platform/gdi/regions.h"
+#include "platform/user/held_presents.h"
 #include "platform/user/message_api.h"
 #include "platform/user/message_dispatch.h"
 #include "platform/user/paint_api.h"
@@ -57,6 +58,22 @@ HWND SearchPaint(HWND handle, HWND filter) {
     return nullptr;
 }
 
+bool NeedsPaint(const Window& window) {
+    if (!(window.style & WS_VISIBLE) || window.minimized) {
+        return false;
+    }
+    if (!window.update.IsEmpty() || window.framePending) {
+        return true;
+    }
+    for (HWND handle : window.children) {
+        auto child = FindWindowObject(handle);
+        if (child && NeedsPaint(*child)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void UpdateTree(HWND handle) {
     auto window = FindWindowObject(handle);
     if (!window || !IsReallyVisible(*window) || window->minimized) {
@@ -72,12 +89,32 @@ void UpdateTree(HWND handle) {
     }
 }
 
+// Painting it now shows it with the rest of its tree, at the end of the pass.
+void UpdateTreeAndShow(HWND handle) {
+    auto window = FindWindowObject(handle);
+    Window* root = window ? RootOf(*window) : nullptr;
+    HWND rootHandle = root ? root->handle : nullptr;
+    {
+        PaintPassScope pass;
+        UpdateTree(handle);
+    }
+    if (rootHandle != nullptr) {
+        PresentHeld(rootHandle);
+    }
+}
+
 } // namespace
+
+bool TreeNeedsPaint(HWND root) {
+    auto window = FindWindowObject(root);
+    return window && NeedsPaint(*window);
+}
 
 void SendNcPaintIfPending(Window& window) {
     AssertOwnerThread(window);
     if (window.framePending && IsReallyVisible(window)) {
         window.framePending = false;
+        PaintPassScope pass;
         SendMessageA(window.handle, WM_NCPAINT, 1, 0);
     }
 }
@@ -207,7 +244,7 @@ BOOL UpdateWindow(HWND handle) {
     if (!CheckWindow(handle)) {
         return FALSE;
     }
-    UpdateTree(handle);
+    UpdateTreeAndShow(handle);
     return TRUE;
 }
 
@@ -238,7 +275,7 @@ BOOL RedrawWindow(HWND handle, const RECT* rect, HRGN region, UINT flags) {
         ValidateRect(handle, rect);
     }
     if (flags & (RDW_UPDATENOW | RDW_ERASENOW)) {
-        UpdateTree(handle);
+        UpdateTreeAndShow(handle);
     }
     return TRUE;
 }

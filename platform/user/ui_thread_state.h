@@ -9,6 +9,7 @@
 // thread_locals of their own layers (menu_tracker.cpp, menu_bar.cpp, afx/cwnd.cpp) rather
 // than as untyped slots here.
 
+#include "platform/gdi/region.h"
 #include "platform/user/steady_time.h"
 #include "platform/user/thread_watch_internal.h"
 #include "platform/user/user_structs.h"
@@ -26,6 +27,12 @@ struct TimerEntry {
 struct HookEntry {
     HHOOK handle;
     HOOKPROC procedure;
+};
+
+// Drawn areas of a top-level window, in surface coordinates, waiting for the end of its paint.
+struct HeldPresent {
+    HWND root;
+    Region area;
 };
 
 struct UiThreadState {
@@ -47,6 +54,10 @@ struct UiThreadState {
     MSG lastMessage{};
     // An Alt key went down with no other key since: its release opens the menu bar.
     bool loneAlt = false;
+    // Paint passes the thread is inside, nested, and what they drew but did not yet show
+    // (held_presents.h).
+    int paintPassDepth = 0;
+    std::vector<HeldPresent> heldPresents;
     // The id the next timer without a window gets, above any id a program picks.
     UINT_PTR nextTimerId = 0x7FFF0000;
 };

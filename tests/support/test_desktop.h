@@ -86,6 +86,8 @@ public:
     void KillServer();
 
     const std::string& DisplayName() const { return m_displayName; }
+    // The X server's process, for benchmarks that weigh what the server spends.
+    pid_t ServerPid() const { return m_server.Pid(); }
     // The desktop's own connection (for checks from outside the program under test).
     _XDisplay* GetDisplay() const { return m_display; }
     unsigned long TrayOwner() const;

@@ -112,6 +112,12 @@ void HeadlessDisplay::GrabInput(HWND window, bool grab) {
     }
 }
 
+int HeadlessDisplay::PresentCount(HWND window) const {
+    std::lock_guard guard(m_lock);
+    auto found = m_surfaces.find(window);
+    return found == m_surfaces.end() ? 0 : found->second.presents;
+}
+
 HWND HeadlessDisplay::InputGrab() const {
     std::lock_guard guard(m_lock);
     return m_grab;
@@ -146,6 +152,7 @@ void HeadlessDisplay::PresentSurface(HWND window, const Surface& pixels,
     if (found == m_surfaces.end()) {
         return;
     }
+    ++found->second.presents;
     Surface& copy = found->second.pixels;
     if (copy.Width() != pixels.Width() || copy.Height() != pixels.Height()) {
         copy = pixels;

@@ -60,6 +60,8 @@ public:
     HCURSOR CursorShape() const;
     // The surface holding the pointer and keyboard grab, or null.
     HWND InputGrab() const;
+    // How many times the layer has presented the window's surface since it was made.
+    int PresentCount(HWND window) const;
 
     // The notification area: icons in the order added, and a mouse event on one of them.
     // Drawn, it is a strip of 16 x 16 cells with 2-pixel gaps on the button face colour,
@@ -87,6 +89,7 @@ private:
         std::optional<Region> shape;
         Surface pixels;
         std::string title;
+        int presents = 0;
     };
 
     void ComposeLocked(const RECT& area, Surface& out) const;

@@ -72,6 +72,9 @@ X11Connection::X11Connection() {
     int errorBase = 0;
     m_hasShape = XShapeQueryExtension(m_display, &eventBase, &errorBase) != 0;
     m_hasShm = XShmQueryExtension(m_display) != 0;
+    if (m_hasShm) {
+        m_shmCompletion = XShmGetEventBase(m_display) + ShmCompletion;
+    }
 }
 
 X11Connection::~X11Connection() {

@@ -68,6 +68,8 @@ public:
     bool NativePixels() const { return m_nativePixels; }
     bool HasShape() const { return m_hasShape; }
     bool HasSharedMemory() const { return m_hasShm; }
+    // The event type of MIT-SHM's completion of a put.
+    int ShmCompletionType() const { return m_shmCompletion; }
 
     // Set once the connection is gone or the server refused a request; the event pump ends
     // the program then.
@@ -85,4 +87,5 @@ private:
     bool m_nativePixels = false;
     bool m_hasShape = false;
     bool m_hasShm = false;
+    int m_shmCompletion = -1;
 };

@@ -169,7 +169,6 @@ bool X11Display::CreateSurface(HWND window, const SurfaceDesc& desc) {
     state.rect = rect;
     state.popup = role.popup;
     state.title = desc.title;
-    state.pixels.Resize(width, height, 0xFFFFFFFFu);
     state.presenter = std::make_unique<X11Presenter>(m_x);
     m_stack.insert(m_stack.begin(), window);
     XFlush(m_x.Get());
@@ -197,9 +196,6 @@ void X11Display::PlaceSurface(HWND window, const RECT& screenRect) {
     int width = std::max(1, static_cast<int>(screenRect.right - screenRect.left));
     int height = std::max(1, static_cast<int>(screenRect.bottom - screenRect.top));
     state->rect = screenRect;
-    if (width != state->pixels.Width() || height != state->pixels.Height()) {
-        state->pixels.Resize(width, height, 0xFFFFFFFFu);
-    }
     if (!state->popup) {
         SetPlacementHints(m_x, state->xwindow, screenRect.left, screenRect.top, width, height);
     }
@@ -310,20 +306,7 @@ void X11Display::PresentSurface(HWND window, const Surface& pixels,
     if (state == nullptr) {
         return;
     }
-    if (state->pixels.Width() != pixels.Width() || state->pixels.Height() != pixels.Height()) {
-        state->pixels = pixels;
-    } else {
-        for (const RECT& rect : damage) {
-            RECT area{std::max(rect.left, LONG{0}), std::max(rect.top, LONG{0}),
-                      std::min(rect.right, static_cast<LONG>(pixels.Width())),
-                      std::min(rect.bottom, static_cast<LONG>(pixels.Height()))};
-            for (int y = area.top; y < area.bottom; ++y) {
-                std::copy(pixels.Row(y) + area.left, pixels.Row(y) + area.right,
-                          state->pixels.Row(y) + area.left);
-            }
-        }
-    }
-    state->presenter->Present(state->xwindow, m_gc, state->pixels, damage);
+    state->presenter->Present(state->xwindow, m_gc, pixels, damage);
     NudgeIfQueuedLocked();
 }
 

@@ -79,8 +79,7 @@ private:
         std::string title;
         bool shaped = false;
         std::vector<RECT> shape;
-        Surface pixels; // what the window shows, kept for exposures
-        std::unique_ptr<X11Presenter> presenter;
+        std::unique_ptr<X11Presenter> presenter; // keeps what the window shows, for exposures
     };
     // What the event pump hands the layer once the lock is released.
     using LayerCall = std::function<void()>;
@@ -91,6 +90,7 @@ private:
     void TranslateConfigure(const XConfigureEvent& event, std::vector<LayerCall>& calls);
     void TranslateClientMessage(const XClientMessageEvent& event, std::vector<LayerCall>& calls);
     void ExposeLocked(HWND window, const RECT& area);
+    void CompletedLocked(const XEvent& event);
     void TranslateFocus(const XFocusChangeEvent& event, std::vector<LayerCall>& calls);
     // After the keyboard focus left a window of ours: deactivates when it left the program.
     void CheckFocusLocked(std::vector<LayerCall>& calls);

@@ -76,6 +76,10 @@ void X11Display::PumpEvents() {
 }
 
 void X11Display::TranslateLocked(const XEvent& event, std::vector<LayerCall>& calls) {
+    if (event.type == m_x.ShmCompletionType()) {
+        CompletedLocked(event);
+        return;
+    }
     if (m_tray) {
         std::vector<RawInputEvent> trayInput;
         bool taken = m_tray->HandleEvent(event, trayInput);
@@ -208,7 +212,17 @@ void X11Display::ExposeLocked(HWND window, const RECT& area) {
         return;
     }
     SurfaceState& state = found->second;
-    state.presenter->Present(state.xwindow, m_gc, state.pixels, {area});
+    state.presenter->Repaint(state.xwindow, m_gc, area);
+}
+
+void X11Display::CompletedLocked(const XEvent& event) {
+    ShmSeg segment = reinterpret_cast<const XShmCompletionEvent&>(event).shmseg;
+    for (auto& [handle, state] : m_surfaces) {
+        if (state.presenter->Owns(segment)) {
+            state.presenter->Completed(segment);
+            return;
+        }
+    }
 }
 
 void X11Display::TranslateConfigure(const XConfigureEvent& event, std::vector<LayerCall>& calls) {
