@@ -6,6 +6,7 @@
 // times the sound dips (a fall and a rise) while the sweep goes on.
 //
 //   build/bin/sweep_cost [seconds per case, default 4; 500 ms tones get twice as long]
+//                        [one delay alone, in ms]
 #include "bench/sweep_quality/thread_usage.h"
 #include "platform/audio/audio_choice.h"
 #include "platform/audio/null_tone_sink.h"
@@ -16,6 +17,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -95,19 +97,19 @@ struct Timing {
     int dips = 0;              // falls below full level while the sweep goes on
 };
 
-// Peaks over a few cycles stay at full level through a steady sweep; a fall and a rise show as
-// a run of lower peaks.
+// The level over a millisecond (a few cycles of any tone in the sweep) stays at full through a
+// steady sweep; a fall and a rise show as a run of lower levels.
 int CountDips(const std::vector<std::int16_t>& s, std::size_t from, std::size_t to) {
-    constexpr std::size_t kWindow = 16;
-    const double full = ToneRenderer::kLevel * 32767;
+    constexpr std::size_t kWindow = kRate / 1000;
+    const double full = ToneRenderer::kLevel * 32767 / std::sqrt(2.0);
     int dips = 0;
     bool low = false;
     for (std::size_t at = from; at + kWindow <= to; at += kWindow) {
-        int peak = 0;
+        double energy = 0;
         for (std::size_t n = at; n < at + kWindow; ++n) {
-            peak = std::max(peak, std::abs(static_cast<int>(s[n])));
+            energy += static_cast<double>(s[n]) * s[n];
         }
-        bool nowLow = peak < 0.9 * full;
+        bool nowLow = std::sqrt(energy / kWindow) < 0.7 * full;
         dips += nowLow && !low ? 1 : 0;
         low = nowLow;
     }
@@ -153,7 +155,11 @@ int main(int argc, char** argv) {
     std::string path = (std::filesystem::temp_directory_path() /
                         ("sweep_cost-" + std::to_string(getpid()) + ".wav"))
                            .string();
-    for (int delay : {500, 10, 1, 0}) {
+    std::vector<int> delays = {500, 10, 1, 0};
+    if (argc > 2) {
+        delays = {std::atoi(argv[2])};
+    }
+    for (int delay : delays) {
         double length = delay == 500 ? 2 * seconds : seconds;
         {
             NullToneSink sink;

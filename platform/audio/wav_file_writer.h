@@ -1,13 +1,18 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-// A 16-bit PCM mono WAV file written as the sound plays. The header's sizes are rewritten after
-// every append, so the file is complete and playable whenever the process stops.
+// A 16-bit PCM mono WAV file written as the sound plays. The header's sizes are rewritten with
+// an append at most once every kHeaderInterval, and when the writer closes the file: a file
+// whose process was killed still plays, through its header, what had been appended up to the
+// last rewrite, and one closed in order describes every sample.
 class WavFileWriter {
 public:
+    static constexpr auto kHeaderInterval = std::chrono::seconds(1);
+
     WavFileWriter() = default;
     ~WavFileWriter();
     WavFileWriter(const WavFileWriter&) = delete;
@@ -18,9 +23,12 @@ public:
     bool Append(const std::int16_t* samples, std::size_t frames);
 
 private:
+    bool WriteSamples(const std::int16_t* samples, std::size_t frames);
     bool WriteHeader();
 
     int m_fd = -1;
     unsigned m_sampleRate = 0;
     std::uint64_t m_dataBytes = 0;
+    std::uint64_t m_headerDataBytes = 0; // what the header on disk says
+    std::chrono::steady_clock::time_point m_headerWrittenAt{};
 };
