@@ -6,12 +6,14 @@
 #include <string>
 
 // A 16-bit PCM mono WAV file written as the sound plays. The header's sizes are rewritten with
-// an append at most once every kHeaderInterval, and when the writer closes the file: a file
-// whose process was killed still plays, through its header, what had been appended up to the
-// last rewrite, and one closed in order describes every sample.
+// an append that comes kHeaderInterval or more after the last rewrite, and when the writer
+// closes the file: a file whose process was killed still plays, through its header, what had
+// been appended up to the last rewrite, and one closed in order describes every sample.
 class WavFileWriter {
 public:
-    static constexpr auto kHeaderInterval = std::chrono::seconds(1);
+    // The stream sink hands the file what has played about once a second, in two or three
+    // appends close together: each hand-over rewrites the header once.
+    static constexpr auto kHeaderInterval = std::chrono::milliseconds(500);
 
     WavFileWriter() = default;
     ~WavFileWriter();
