@@ -359,7 +359,7 @@ struct ZeroLengthCase {
     void (CToneGenerator::*start)();
     std::size_t tones;           // waited for
     std::vector<unsigned> first; // the first frequencies, all of no length
-    int rests;                   // kZeroTonePause at least, before the last of those tones
+    int rests;                   // of kZeroTonePause each, before the tone waited for
 };
 
 class ZeroLengthTest : public testing::TestWithParam<ZeroLengthCase> {};
