@@ -57,15 +57,14 @@ void CToneGenerator::StartMelody() {
     const BYTE* words = m_melodyWords;
     int wordCount = words == nullptr ? 0 : m_wordCount;
     IToneSink& sink = m_sink;
-    m_melodyWorker.Start([&sink, words, wordCount](const std::atomic<bool>& stopRequested) {
-        return MelodyLoop(sink, words, wordCount, stopRequested);
+    m_melodyWorker.Start([&sink, words, wordCount](const StopFlag& stop) {
+        return MelodyLoop(sink, words, wordCount, stop);
     });
 }
 
 void CToneGenerator::StartSweep() {
     Stop();
-    m_sweepWorker.Start(
-        [this](const std::atomic<bool>& stopRequested) { return SweepLoop(stopRequested); });
+    m_sweepWorker.Start([this](const StopFlag& stop) { return SweepLoop(stop); });
 }
 
 void CToneGenerator::Stop() {
@@ -100,13 +99,17 @@ bool CToneGenerator::ValidateAndSet(int& frequency1, int& frequency2, int& delay
 
 // Reads the four numbers afresh at every tone, so a change shows at the next one; a step may
 // see some numbers old and some new.
-int CToneGenerator::SweepLoop(const std::atomic<bool>& stopRequested) {
+int CToneGenerator::SweepLoop(const StopFlag& stop) {
     int frequency = m_lowerFrequency.load();
     if (frequency <= 0 || m_upperFrequency.load() <= 0 || m_step.load() <= 0) {
         return ToneWorker::kEndedByItself;
     }
-    while (!stopRequested.load()) {
-        m_sink.Beep(static_cast<unsigned>(frequency), static_cast<unsigned>(m_delay.load()));
+    while (!stop.IsSet()) {
+        int delay = m_delay.load();
+        m_sink.Beep(static_cast<unsigned>(frequency), static_cast<unsigned>(delay));
+        if (delay == 0) {
+            stop.WaitFor(kZeroTonePause);
+        }
         frequency += m_step.load();
         if (frequency > m_upperFrequency.load()) {
             frequency = m_lowerFrequency.load();
@@ -116,7 +119,7 @@ int CToneGenerator::SweepLoop(const std::atomic<bool>& stopRequested) {
 }
 
 int CToneGenerator::MelodyLoop(IToneSink& sink, const BYTE* words, int wordCount,
-                               const std::atomic<bool>& stopRequested) {
+                               const StopFlag& stop) {
     int count = wordCount < kMelodyTableWords ? wordCount : kMelodyTableWords;
     if (count <= 0) {
         return ToneWorker::kEndedByItself;
@@ -127,12 +130,19 @@ int CToneGenerator::MelodyLoop(IToneSink& sink, const BYTE* words, int wordCount
         table[i] = WordAt(words, wordCount, i);
         table[i + 1] = static_cast<std::uint16_t>(WordAt(words, wordCount, i + 1) * 10);
     }
+    bool takesTime = false;
+    for (int j = 0; j < count; j += 2) {
+        takesTime = takesTime || table[j + 1] != 0;
+    }
     while (true) {
         for (int j = 0; j < count; j += 2) {
-            if (stopRequested.load()) {
+            if (stop.IsSet()) {
                 return 0;
             }
             sink.Beep(table[j], table[j + 1]);
+        }
+        if (!takesTime && stop.WaitFor(kZeroTonePause)) {
+            return 0;
         }
     }
 }

@@ -6,10 +6,16 @@
 #include "tone/tone_worker.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 
 class CToneGenerator {
 public:
+    // How long a loop rests after a tone of no length (a sweep with a delay of 0, or a tune
+    // that has only such tones): no sink takes any time for one, and without the rest the worker
+    // would run through them as fast as the processor allows. A period of the sound stream.
+    static constexpr std::chrono::milliseconds kZeroTonePause{10};
+
     CToneGenerator(IToneSink& sink, IErrorReporter& reporter);
     virtual ~CToneGenerator();
     CToneGenerator(const CToneGenerator&) = delete;
@@ -19,6 +25,8 @@ public:
     // program's own module; a missing resource leaves a melody of no words.
     void LoadMelody(unsigned int resourceId);
     void StartMelody();
+    // A delay of 0 sounds every frequency as a tone of no length, silent, one every
+    // kZeroTonePause, until Stop.
     void StartSweep();
     // Ends whichever worker runs and cuts the sounding tone. When it returns, the worker
     // makes no further call to the sink.
@@ -29,9 +37,8 @@ public:
     bool ValidateAndSet(int& frequency1, int& frequency2, int& delay, int& step);
 
 private:
-    int SweepLoop(const std::atomic<bool>& stopRequested);
-    static int MelodyLoop(IToneSink& sink, const BYTE* words, int wordCount,
-                          const std::atomic<bool>& stopRequested);
+    int SweepLoop(const StopFlag& stop);
+    static int MelodyLoop(IToneSink& sink, const BYTE* words, int wordCount, const StopFlag& stop);
 
     IToneSink& m_sink;
     IErrorReporter& m_reporter;

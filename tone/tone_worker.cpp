@@ -21,7 +21,7 @@ ToneWorker::~ToneWorker() {
 void ToneWorker::Start(Loop loop) {
     m_shared = std::make_shared<Shared>();
     m_thread = std::thread([shared = m_shared, loop = std::move(loop)] {
-        shared->exitCode.store(loop(shared->stopRequested));
+        shared->exitCode.store(loop(shared->stop));
         shared->ended.store(true);
     });
 }
@@ -30,7 +30,7 @@ void ToneWorker::Stop(const std::function<void()>& cut) {
     if (!m_thread.joinable()) {
         return;
     }
-    m_shared->stopRequested.store(true);
+    m_shared->stop.Set();
     while (!m_shared->ended.load()) {
         cut();
         auto until = std::chrono::steady_clock::now() + kAcknowledgeWait;

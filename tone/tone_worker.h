@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tone/stop_flag.h"
+
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -17,7 +19,7 @@ public:
     static constexpr int kStillActive = 259;
 
     // A loop returns kEndedByItself when it ends on its own and 0 when it saw its stop flag.
-    using Loop = std::function<int(const std::atomic<bool>& stopRequested)>;
+    using Loop = std::function<int(const StopFlag& stop)>;
 
     ToneWorker() = default;
     ~ToneWorker();
@@ -39,7 +41,7 @@ public:
 
 private:
     struct Shared {
-        std::atomic<bool> stopRequested{false};
+        StopFlag stop;
         std::atomic<bool> ended{false};
         std::atomic<int> exitCode{kStillActive};
     };

@@ -208,16 +208,23 @@ double ProcessCpuSeconds() {
 // The stream sink playing in real time into nothing: feeder thread, pacing and rendering,
 // all a device would cost besides the device itself.
 void MeasurePlayback() {
+    // Tones run up to a second ahead of what is heard, so the figure is the CPU over the time
+    // the Beeps took, once the first second is queued.
     StreamToneSink sink(std::make_unique<ClockPcmOutput>());
-    sink.Beep(16000, 500);
+    for (unsigned i = 0; i < 3; ++i) {
+        sink.Beep(16000 + 10 * i, 500);
+    }
     double start = ProcessCpuSeconds();
-    for (unsigned i = 1; i <= 8; ++i) {
+    auto began = std::chrono::steady_clock::now();
+    for (unsigned i = 3; i < 11; ++i) {
         sink.Beep(16000 + 10 * i, 500);
     }
     double cpu = ProcessCpuSeconds() - start;
-    std::printf("figure: real-time playback CPU (stream sink, 4 s of the sweep): ours %.4f | "
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    std::printf("figure: real-time playback CPU (stream sink, %.1f s of the sweep): ours %.4f | "
                 "naive n/a %% of one core\n",
-                100 * cpu / 4);
+                seconds, 100 * cpu / seconds);
 }
 
 // The whole sink in real time (feeder thread, pacing, file), and how soon a silence request

@@ -32,7 +32,8 @@ private:
     unsigned m_sampleRate;
     std::unique_ptr<WavFileWriter> m_file;
     PlaybackClock m_clock;
-    std::vector<std::int16_t> m_queued;
+    std::vector<std::int16_t> m_queued; // for the file; its first m_inFile are there already
+    std::size_t m_inFile = 0;
     // Set once the file stops taking samples (a full disk); what plays after goes nowhere.
     std::string m_failure;
 };

@@ -18,15 +18,21 @@
 #include <vector>
 
 // A tone sink that plays samples through a PCM output. A feeder thread owns the output and
-// the renderer: it turns the queued tones into samples a period at a time and keeps the
-// output ahead of what is heard (up to the output's BufferFrames, topped up when half of it has
-// played). Beep queues its tone and returns once the tone's last sample has been handed to the
-// output, so at most one buffer before it is heard. When nothing follows a tone by the time the
-// output is about to run dry, the tone falls away over a ramp; a tone that follows in time
-// continues the wave with no ramp at all.
+// the renderer and turns the queued tones into samples, as many tones in one go as the output
+// has room for (its BufferFrames; topped up once half of it has played when they do not all
+// fit).
+//
+// Beep queues its tone and returns at once while the tones ahead of what is heard, the queued
+// ones and those in the output, come to no more than kAheadLimit; past that it waits until they
+// are down to kResumeAhead. A sweep of short tones thus queues about a second of them at a
+// time and sleeps in between, instead of handing each tone over on its own. A tone that follows
+// in time continues the wave with no ramp at all; when nothing follows by the time the output
+// is about to run dry, the sound falls away over a ramp. Sound that starts from silence waits a
+// moment (kGatherTime) for a first few tones, so the first tones of a fast sweep do not each
+// run dry before the next arrives.
 //
 // Beep(0, 0), from any thread, throws away what is queued and lets the sound fall away over
-// a ramp from where it is heard now (well within 10 ms); a Beep blocked on its tone returns.
+// a ramp from where it is heard now (well within 10 ms); a Beep waiting for room returns.
 //
 // An output that stops taking samples is told once through Trouble::lost and replaced by a
 // clock, so tones keep their time in silence; while Trouble::reopen is given, the feeder tries
@@ -41,12 +47,15 @@ public:
         std::function<std::unique_ptr<IPcmOutput>(std::string& error)> reopen;
     };
     static constexpr auto kReopenInterval = std::chrono::seconds(2);
+    static constexpr auto kAheadLimit = std::chrono::milliseconds(1000);
+    static constexpr auto kResumeAhead = std::chrono::milliseconds(200);
+    static constexpr auto kGatherTime = std::chrono::milliseconds(20);
 
     explicit StreamToneSink(std::unique_ptr<IPcmOutput> output, Trouble trouble = {});
     // A sink whose output could not be opened at all: it starts over a clock at the given
     // rate and opens the output through trouble.reopen as soon as it can.
     StreamToneSink(unsigned sampleRate, Trouble trouble);
-    // Lets the last tone finish and fall away, and waits until it has been heard.
+    // Plays what is queued to its end, lets it fall away, and waits until it has been heard.
     ~StreamToneSink() override;
     StreamToneSink(const StreamToneSink&) = delete;
     StreamToneSink& operator=(const StreamToneSink&) = delete;
@@ -58,27 +67,34 @@ public:
     bool OutputLost() const { return m_outputLost.load(); }
 
 private:
+    using Clock = std::chrono::steady_clock;
+
     struct Request {
         unsigned frequency;
-        std::size_t frames;
-        std::uint64_t id;
+        std::size_t frames; // still to render
         bool started;
     };
-    // The renderer as it was at the first sample of a written chunk, to find the wave where
-    // it is heard when a cut drops what is queued.
+    // The renderer as it was at a sample it wrote (the first of each chunk and of each tone in
+    // it), to find the wave where it is heard when a cut drops what is queued.
     struct Snapshot {
         std::uint64_t firstFrame;
-        ToneRenderer renderer;
+        ToneRenderer::State state;
     };
 
     void Feed();
-    void WaitForTones(std::unique_lock<std::mutex>& lock,
-                      std::optional<std::chrono::microseconds> longest);
+    void FeedWhileQueued(std::unique_lock<std::mutex>& lock, bool& gathered);
+    void WaitWhileIdle(std::unique_lock<std::mutex>& lock);
+    void WaitForTones(std::unique_lock<std::mutex>& lock, std::optional<Clock::duration> longest,
+                      std::size_t wakeAtFrames);
     void FeedRequests(std::unique_lock<std::mutex>& lock);
+    std::size_t RenderRequests(std::size_t room);
     void FallAway();
     void Cut();
     void Drain();
-    void WriteChunk(std::size_t frames, const ToneRenderer& before);
+    void WriteChunk(std::size_t frames);
+    std::size_t QueuedInOutput();
+    Clock::duration AheadOfHearing(Clock::time_point now) const;
+    Clock::duration DurationOf(std::size_t frames) const;
     std::chrono::microseconds TimeFor(std::size_t frames) const;
     // What is still queued when a tone with nothing after it starts to fall away: a tone that
     // arrives before then continues the wave.
@@ -94,22 +110,29 @@ private:
 
     std::mutex m_lock;
     std::condition_variable m_feederWake; // the feeder waits on it
-    std::condition_variable m_answered;   // Beep waits on it for its tone or its cut
+    std::condition_variable m_answered;   // Beep waits on it for room or its cut
+    // While the feeder waits for tones: Beep wakes it once this many frames are queued, or
+    // when a Beep has to wait for room (the end of a run of tones queued in one go).
     bool m_feederWaitsForTones = false;
+    std::size_t m_wakeFeederAt = 0;
+    std::uint64_t m_beepsWaiting = 0; // counts up each time a Beep starts waiting for room
     std::deque<Request> m_requests;
-    std::uint64_t m_lastId = 0;
-    std::uint64_t m_doneId = 0;
+    std::size_t m_requestFrames = 0;
     std::uint64_t m_cuts = 0;
     std::uint64_t m_cutsDone = 0;
     bool m_quit = false;
+    // When what the output holds will have played, as the feeder last knew it; Beep reckons
+    // how far ahead its tones are from it without asking the output.
+    std::atomic<Clock::time_point> m_outputEndsAt{Clock::time_point{}};
 
     // The feeder's own.
     std::vector<std::int16_t> m_chunk;
+    std::vector<Snapshot> m_chunkSnapshots;
     std::deque<Snapshot> m_history;
     std::uint64_t m_framesWritten = 0;
     std::atomic<bool> m_outputLost{false};
     Trouble m_trouble;
-    std::chrono::steady_clock::time_point m_nextReopen{};
+    Clock::time_point m_nextReopen{};
 
     std::thread m_feeder;
 };

@@ -1,6 +1,7 @@
 #include "platform/audio/tone_renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -31,6 +32,13 @@ void ToneRenderer::SetFrequency(unsigned frequency) {
     }
 }
 
+void ToneRenderer::Restore(const State& state) {
+    m_phase = state.phase;
+    m_sounding = state.sounding;
+    m_rising = state.rising;
+    m_envelope = state.envelope;
+}
+
 void ToneRenderer::Render(std::int16_t* out, std::size_t frames) {
     std::size_t ramp = RampFrames();
     while (frames > 0) {
@@ -54,18 +62,42 @@ void ToneRenderer::RenderRun(std::int16_t* out, std::size_t frames) {
     if (gain == 0.0) {
         std::fill(out, out + frames, std::int16_t{0});
     } else {
-        // A rotating unit vector stands in for a sine call per sample; it starts from the
-        // exact phase on every run, so its rounding never accumulates.
         double angle = 2.0 * std::numbers::pi * static_cast<double>(m_phase) / m_sampleRate;
         double step = 2.0 * std::numbers::pi * static_cast<double>(m_sounding) / m_sampleRate;
-        double c = std::cos(angle), s = std::sin(angle);
-        double stepC = std::cos(step), stepS = std::sin(step);
-        for (std::size_t i = 0; i < frames; ++i) {
-            out[i] = static_cast<std::int16_t>(std::lrint(gain * s));
-            double nextC = c * stepC - s * stepS;
-            s = s * stepC + c * stepS;
-            c = nextC;
+        if (frames < kBlock) {
+            for (std::size_t i = 0; i < frames; ++i) {
+                out[i] = Round(gain * std::sin(angle + step * static_cast<double>(i)));
+            }
+        } else {
+            RenderBlocks(out, frames, gain, angle, step);
         }
     }
     m_phase = (m_phase + static_cast<std::uint64_t>(m_sounding) * frames) % m_sampleRate;
+}
+
+// A rotating unit vector stands in for a sine call per sample, turned a block of samples at a
+// time: the samples of a block each come from the block's start, independent of one another,
+// so they are computed side by side instead of each waiting for the one before. The vector
+// starts from the exact phase on every run, so its rounding never accumulates.
+void ToneRenderer::RenderBlocks(std::int16_t* out, std::size_t frames, double gain, double angle,
+                                double step) {
+    std::array<double, kBlock> blockC{}, blockS{};
+    for (std::size_t k = 0; k < kBlock; ++k) {
+        blockC[k] = gain * std::cos(step * static_cast<double>(k));
+        blockS[k] = gain * std::sin(step * static_cast<double>(k));
+    }
+    double turnC = std::cos(step * kBlock), turnS = std::sin(step * kBlock);
+    double c = std::cos(angle), s = std::sin(angle);
+    std::size_t i = 0;
+    for (; i + kBlock <= frames; i += kBlock) {
+        for (std::size_t k = 0; k < kBlock; ++k) {
+            out[i + k] = Round(s * blockC[k] + c * blockS[k]);
+        }
+        double nextC = c * turnC - s * turnS;
+        s = s * turnC + c * turnS;
+        c = nextC;
+    }
+    for (std::size_t k = 0; i < frames; ++i, ++k) {
+        out[i] = Round(s * blockC[k] + c * blockS[k]);
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -21,6 +22,15 @@ public:
     static constexpr double kLevel = 0.25;
     static constexpr unsigned kRampMicroseconds = 5000;
 
+    // Where the wave and its envelope stand: all a renderer needs to go on from a sample, so a
+    // sink can keep one for every tone it has queued without copying the ramp.
+    struct State {
+        std::uint64_t phase = 0;
+        unsigned sounding = 0;
+        bool rising = false;
+        std::size_t envelope = 0;
+    };
+
     explicit ToneRenderer(unsigned sampleRate);
 
     unsigned SampleRate() const { return m_sampleRate; }
@@ -40,9 +50,19 @@ public:
     bool IsSilent() const { return m_envelope == 0 && !m_rising; }
     // Samples until a fall under way has reached silence (0 when silent or sounding).
     std::size_t FramesUntilSilent() const { return m_rising ? 0 : m_envelope; }
+    State Save() const { return {m_phase, m_sounding, m_rising, m_envelope}; }
+    void Restore(const State& state);
 
 private:
+    static constexpr std::size_t kBlock = 8;
+
+    // To the nearest whole number, halves away from zero; the level keeps it within 16 bits.
+    static std::int16_t Round(double x) {
+        return static_cast<std::int16_t>(x + std::copysign(0.5, x));
+    }
     void RenderRun(std::int16_t* out, std::size_t frames);
+    void RenderBlocks(std::int16_t* out, std::size_t frames, double gain, double angle,
+                      double step);
 
     unsigned m_sampleRate;
     std::vector<double> m_gains; // the ramp, from 0 to 1

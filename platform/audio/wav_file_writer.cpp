@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -40,6 +41,9 @@ bool WriteAllAt(int fd, const void* data, std::size_t size, off_t offset) {
 
 WavFileWriter::~WavFileWriter() {
     if (m_fd >= 0) {
+        if (m_headerDataBytes != m_dataBytes) {
+            WriteHeader();
+        }
         close(m_fd);
     }
 }
@@ -57,7 +61,28 @@ bool WavFileWriter::Append(const std::int16_t* samples, std::size_t frames) {
         errno = m_fd < 0 ? EBADF : EFBIG;
         return false;
     }
-    std::array<unsigned char, 4096> bytes;
+    if (!WriteSamples(samples, frames)) {
+        return false;
+    }
+    // Rewriting the header is a write of its own; each append would make it several a second.
+    if (std::chrono::steady_clock::now() - m_headerWrittenAt < kHeaderInterval) {
+        return true;
+    }
+    return WriteHeader();
+}
+
+// A little-endian machine writes the samples as they are, in one call; another one turns them
+// into the file's order a block at a time.
+bool WavFileWriter::WriteSamples(const std::int16_t* samples, std::size_t frames) {
+    if constexpr (std::endian::native == std::endian::little) {
+        if (!WriteAllAt(m_fd, samples, frames * 2,
+                        static_cast<off_t>(kHeaderBytes + m_dataBytes))) {
+            return false;
+        }
+        m_dataBytes += frames * 2;
+        return true;
+    }
+    std::array<unsigned char, 65536> bytes;
     std::size_t done = 0;
     while (done < frames) {
         std::size_t count = std::min(frames - done, bytes.size() / 2);
@@ -71,7 +96,7 @@ bool WavFileWriter::Append(const std::int16_t* samples, std::size_t frames) {
         m_dataBytes += count * 2;
         done += count;
     }
-    return WriteHeader();
+    return true;
 }
 
 bool WavFileWriter::WriteHeader() {
@@ -90,5 +115,7 @@ bool WavFileWriter::WriteHeader() {
     PutLE(&header[34], 16, 2);
     PutLE(&header[36], 0x61746164, 4); // "data"
     PutLE(&header[40], dataBytes, 4);
+    m_headerWrittenAt = std::chrono::steady_clock::now();
+    m_headerDataBytes = m_dataBytes;
     return WriteAllAt(m_fd, header.data(), header.size(), 0);
 }

@@ -243,12 +243,15 @@ const BYTE kLongTune[] = {
 // frequency 660 whose duration word is missing, then an odd byte that is ignored.
 const BYTE kOddTune[] = {0xB8, 0x01, 0x58, 0x1B, 0x26, 0x02, 20, 0, 0x94, 0x02, 0x55};
 const BYTE kEmptyTune[] = {0};
+// 440 Hz and 550 Hz, both for no time at all.
+const BYTE kSilentTune[] = {0xB8, 0x01, 0, 0, 0x26, 0x02, 0, 0};
 
 const ResourceRecord kTestTunes[] = {
     {RT_RCDATA, MAKEINTRESOURCEA(901), kLongTune, sizeof(kLongTune)},
     {RT_RCDATA, MAKEINTRESOURCEA(902), kOddTune, sizeof(kOddTune)},
     {RT_RCDATA, MAKEINTRESOURCEA(903), kEmptyTune, 0},
     {RT_RCDATA, MAKEINTRESOURCEA(904), kOddTune, 1},
+    {RT_RCDATA, MAKEINTRESOURCEA(906), kSilentTune, sizeof(kSilentTune)},
 };
 const ResourceRegistrar kRegisterTestTunes(kTestTunes, std::size(kTestTunes));
 
@@ -346,6 +349,58 @@ TEST(MelodyTest, MelodyLoadedWithoutStartingIsNeverPlayedBeforeStartMelody) {
     LetWorkerRun();
     EXPECT_TRUE(sink.Calls().empty());
 }
+
+// ---------------------------------------------------------------------------------------------
+// Tones of no length: no sink takes time for them, so the loop rests between them instead of
+// spinning, and Stop still ends it at once.
+
+struct ZeroLengthCase {
+    const char* what;
+    void (CToneGenerator::*start)();
+    std::size_t tones;           // waited for
+    std::vector<unsigned> first; // the first frequencies, all of no length
+    int rests;                   // of kZeroTonePause each, before the tone waited for
+};
+
+class ZeroLengthTest : public testing::TestWithParam<ZeroLengthCase> {};
+
+TEST_P(ZeroLengthTest, RestsBetweenTonesAndStopsAtOnce) {
+    const ZeroLengthCase& c = GetParam();
+    RecordingSink sink;
+    RecordingReporter reporter;
+    CToneGenerator generator(sink, reporter);
+    SetNumbers(generator, {1000, 1010, 0, 5});
+    generator.LoadMelody(906);
+    auto started = std::chrono::steady_clock::now();
+    (generator.*c.start)();
+    ASSERT_TRUE(sink.WaitForTones(c.tones));
+    EXPECT_GE(std::chrono::steady_clock::now() - started, c.rests * CToneGenerator::kZeroTonePause);
+
+    auto asked = std::chrono::steady_clock::now();
+    generator.Stop();
+    // Loose: only a worker that sat out its rest, or spun on, would miss it.
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(500));
+    EXPECT_TRUE(IsSilenceRequest(sink.Calls().back()));
+    std::vector<Call> tones = sink.Tones();
+    ASSERT_GE(tones.size(), c.first.size());
+    tones.resize(c.first.size());
+    EXPECT_EQ(FrequenciesOf(tones), c.first);
+    for (const Call& tone : tones) {
+        EXPECT_EQ(tone.duration, 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ZeroLengthTest,
+    testing::Values(
+        ZeroLengthCase{
+            "sweep_of_zero_delay", &CToneGenerator::StartSweep, 11, {1000, 1005, 1010, 1000}, 10},
+        // The rest comes once a pass of the tune has taken no time.
+        ZeroLengthCase{
+            "tune_of_zero_lengths", &CToneGenerator::StartMelody, 10, {440, 550, 440, 550}, 4}),
+    [](const testing::TestParamInfo<ZeroLengthCase>& info) {
+        return std::string(info.param.what);
+    });
 
 // ---------------------------------------------------------------------------------------------
 // Start and stop

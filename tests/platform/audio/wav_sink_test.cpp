@@ -83,6 +83,51 @@ TEST_F(WavSinkTest, SilenceRequestCutsALongToneAtOnceAndWithoutAClick) {
     EXPECT_LE(std::abs(s.back()), 5);
 }
 
+// A fast sweep from its very first tone: tones that take turns between two frequencies, each a
+// whole number of cycles long, so a sine fit tells every tone apart. Each must sit exactly at
+// its place at full level: a tone that arrived late and let the sound fall away in between
+// would add a fall and a rise and push everything after it out of place.
+struct FastCase {
+    const char* what;
+    unsigned duration; // ms
+    std::size_t tones;
+};
+
+class FastSweepTest : public WavSinkTest, public testing::WithParamInterface<FastCase> {};
+
+TEST_P(FastSweepTest, EveryToneIsInPlaceFromTheFirstAndNothingFadesBeforeTheEnd) {
+    const FastCase& c = GetParam();
+    auto sink = OpenWav();
+    ASSERT_TRUE(sink);
+    auto frequencyOf = [](std::size_t tone) { return tone % 2 == 0 ? 12000u : 16000u; };
+    for (std::size_t k = 0; k < c.tones; ++k) {
+        sink->Beep(frequencyOf(k), c.duration);
+    }
+    sink.reset();
+
+    Recording recording = ReadWav(m_path);
+    const std::vector<std::int16_t>& s = recording.samples;
+    const std::size_t ramp = ToneRenderer(48000).RampFrames();
+    const std::size_t frames = 48 * c.duration;
+    ASSERT_EQ(s.size(), c.tones * frames + ramp);
+    for (std::size_t k = 0; k < c.tones; ++k) {
+        // The sound rises over the first tones' samples, then holds its level.
+        std::size_t begin = std::max(k * frames, ramp), end = (k + 1) * frames;
+        if (begin + 8 > end) {
+            continue;
+        }
+        SineFit fit = FitSine(s, begin, end, frequencyOf(k), 48000);
+        ASSERT_NEAR(fit.amplitude, ToneRenderer::kLevel * 32767, 2.0) << "tone " << k;
+        ASSERT_LE(fit.largestError, 2.0) << "tone " << k;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FastSweepTest,
+                         testing::Values(FastCase{"one_ms", 1, 600}, FastCase{"ten_ms", 10, 60}),
+                         [](const testing::TestParamInfo<FastCase>& info) {
+                             return std::string(info.param.what);
+                         });
+
 TEST_F(WavSinkTest, ZeroFrequencyOrDurationSoundsNothing) {
     auto sink = OpenWav();
     ASSERT_TRUE(sink);
