@@ -9,6 +9,7 @@
 #include "platform/base/threads.h"
 #include "platform/gdi/png_file.h"
 #include "platform/gdi/sys_colors.h"
+#include "tests/xplook/menu_shadow_expectations.h"
 #include "xplook/hls_color.h"
 #include "xplook/menu_conversion.h"
 #include "xplook/menu_item_messages.h"
@@ -27,11 +28,6 @@ std::uint32_t PixelOf(COLORREF colour) {
     return 0xFF000000u | (static_cast<std::uint32_t>(GetRValue(colour)) << 16) |
            (static_cast<std::uint32_t>(GetGValue(colour)) << 8) | GetBValue(colour);
 }
-std::uint32_t Scaled(std::uint32_t pixel, int factor) {
-    auto channel = [&](int shift) { return (((pixel >> shift) & 0xFFu) * factor / 100) << shift; };
-    return 0xFF000000u | channel(16) | channel(8) | channel(0);
-}
-
 std::uint32_t DarkBorder() {
     return PixelOf(GetSysColor(COLOR_3DDKSHADOW));
 }
@@ -40,34 +36,6 @@ std::uint32_t LightRing() {
 }
 std::uint32_t JointColour() {
     return PixelOf(ShadeColor(GetSysColor(COLOR_BTNFACE), 20, 0));
-}
-
-// The shadow as the look has it, written out again here: the factor of each pixel of a W x H
-// window's margin, 0 where it is left alone.
-int ExpectedFactor(int x, int y, int w, int h) {
-    static const int band[4] = {78, 83, 88, 93};
-    static const int rightTop[3][4] = {{93, 93, 0, 0}, {88, 88, 93, 0}, {83, 83, 88, 93}};
-    static const int corner[4][5] = {
-        {78, 78, 83, 88, 93}, {83, 83, 83, 88, 93}, {88, 88, 88, 88, 0}, {93, 93, 93, 0, 0}};
-    static const int bottomStart[4][4] = {
-        {93, 88, 83, 78}, {93, 88, 83, 83}, {0, 93, 88, 88}, {0, 0, 93, 93}};
-    if (y >= h - 4) {
-        int row = y - (h - 4);
-        if (x < 4) {
-            return 0;
-        }
-        if (x < 8) {
-            return bottomStart[row][x - 4];
-        }
-        return x >= w - 5 ? corner[row][x - (w - 5)] : band[row];
-    }
-    if (x >= w - 4) {
-        if (y < 4) {
-            return 0;
-        }
-        return y < 7 ? rightTop[y - 4][x - (w - 4)] : band[x - (w - 4)];
-    }
-    return 0;
 }
 
 bool IsMenuWindow(HWND window) {
@@ -293,9 +261,9 @@ TEST_F(MenuHook, TheShadowDarkensWhatLayBeneathByItsTables) {
             if (x < w - 4 && y < h - 4) {
                 continue; // the frame and the items
             }
-            int factor = ExpectedFactor(x, y, w, h);
+            int factor = ExpectedShadowFactor(x, y, w, h);
             std::uint32_t beneath = HeadlessDisplay::kDesktopPixel;
-            ASSERT_EQ(At(tray, x, y), factor == 0 ? beneath : Scaled(beneath, factor))
+            ASSERT_EQ(At(tray, x, y), factor == 0 ? beneath : ScaledPixel(beneath, factor))
                 << "x " << x << " y " << y << " factor " << factor;
             shaded += factor != 0;
         }
@@ -345,9 +313,9 @@ TEST_F(MenuHook, APopupNearTheScreensEdgeShowsNoBlackWhereItsShadowReadsOffTheSc
     const int h = Height(corner);
     for (int y = 0; corner.rect.top + y < screen.cy; ++y) {
         for (int x = 0; corner.rect.left + x < screen.cx; ++x) {
-            int factor = ExpectedFactor(x, y, w, h);
+            int factor = ExpectedShadowFactor(x, y, w, h);
             if (factor != 0) {
-                ASSERT_EQ(At(corner, x, y), Scaled(HeadlessDisplay::kDesktopPixel, factor))
+                ASSERT_EQ(At(corner, x, y), ScaledPixel(HeadlessDisplay::kDesktopPixel, factor))
                     << "x " << x << " y " << y;
             }
         }

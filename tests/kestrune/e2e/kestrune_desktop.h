@@ -112,6 +112,13 @@ public:
     Surface ScreenshotWhen(const std::string& name, const ScreenRect& settled,
                            const std::function<bool(const Surface&)>& shows = {},
                            std::chrono::milliseconds timeout = 20s) const;
+    // Asks the window manager to move a window's top left to (x, y), as a user dragging it
+    // would; true once the window is there.
+    bool MoveWindow(unsigned long window, int x, int y) const;
+    // Tiles the root window with a picture (0xAARRGGBB pixels), under every window; the plain
+    // root comes back with ClearRootPicture. True once the root shows it.
+    bool SetRootPicture(const Surface& tile) const;
+    void ClearRootPicture() const;
     // The centre of the one icon docked in the tray; nothing while no icon is docked.
     std::optional<ScreenRect> TrayIcon(std::chrono::milliseconds timeout = 20s) const;
     bool WaitTrayEmpty(std::chrono::milliseconds timeout = 20s) const;
