@@ -2,6 +2,7 @@
 
 #include "tests/support/test_desktop.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <csignal>
@@ -251,6 +252,30 @@ void KestruneDesktop::Key(const std::string& keys) const {
 
 void KestruneDesktop::Type(const std::string& text) const {
     m_state->desktop.Type(text);
+}
+
+bool KestruneDesktop::IsUnmanagedPopupMenu(unsigned long window) const {
+    Display* x = m_state->desktop.GetDisplay();
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(x, window, &attributes) || !attributes.override_redirect) {
+        return false;
+    }
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(x, window, XInternAtom(x, "_NET_WM_WINDOW_TYPE", False), 0, 8, False,
+                       XA_ATOM, &type, &format, &items, &after, &data);
+    bool menu = false;
+    Atom wanted = XInternAtom(x, "_NET_WM_WINDOW_TYPE_POPUP_MENU", False);
+    for (unsigned long i = 0; data != nullptr && i < items; ++i) {
+        menu = menu || reinterpret_cast<const Atom*>(data)[i] == wanted;
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return menu;
 }
 
 bool KestruneDesktop::MoveWindow(unsigned long window, int x, int y) const {

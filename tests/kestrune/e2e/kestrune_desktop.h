@@ -112,6 +112,9 @@ public:
     Surface ScreenshotWhen(const std::string& name, const ScreenRect& settled,
                            const std::function<bool(const Surface&)>& shows = {},
                            std::chrono::milliseconds timeout = 20s) const;
+    // True when the window is out of the window manager's hands (override-redirect) and
+    // typed a popup menu (_NET_WM_WINDOW_TYPE_POPUP_MENU), as a menu's window should be.
+    bool IsUnmanagedPopupMenu(unsigned long window) const;
     // Asks the window manager to move a window's top left to (x, y), as a user dragging it
     // would; true once the window is there.
     bool MoveWindow(unsigned long window, int x, int y) const;

@@ -120,6 +120,7 @@ TEST_F(KestruneMenuFrames, FileAndTrayPopupsAreFramedAndShadowedAndExitLeavesNot
     Desktop().Key("alt+f");
     std::optional<ShownWindow> file = run.PopupMenu();
     ASSERT_TRUE(file) << "no File popup";
+    EXPECT_TRUE(Desktop().IsUnmanagedPopupMenu(file->window));
     Surface shown = ShownFramed(*file, "framed-file-popup");
     ScreenRect popup = file->place;
     ExpectRing(shown, popup);
@@ -153,6 +154,7 @@ TEST_F(KestruneMenuFrames, FileAndTrayPopupsAreFramedAndShadowedAndExitLeavesNot
     before = Desktop().Capture();
     std::optional<ShownWindow> tray = run.OpenTrayMenu(*icon);
     ASSERT_TRUE(tray) << "no tray popup";
+    EXPECT_TRUE(Desktop().IsUnmanagedPopupMenu(tray->window));
     shown = ShownFramed(*tray, "framed-tray-popup");
     ExpectRing(shown, tray->place);
     for (int x = 0; x < tray->place.width - 4; ++x) {
