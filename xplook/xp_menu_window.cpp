@@ -90,7 +90,7 @@ void CXPMenuWindow::PaintNcFrame() {
     m_top = window.top;
     window.OffsetRect(-window.left, -window.top);
     // Once per size: the shadow darkens what the window shows, and twice would darken it twice.
-    if (window == m_lastFrame) {
+    if (window.EqualRect(&m_lastFrame)) {
         return;
     }
     m_lastFrame = window;
