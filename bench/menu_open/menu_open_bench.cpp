@@ -223,6 +223,7 @@ std::string RunChild(int width, int height, int openings) {
     if (pipe(channel) != 0) {
         return "";
     }
+    std::fflush(stdout); // else the child's copy of the buffer is written twice
     pid_t child = fork();
     if (child == 0) {
         close(channel[0]);
