@@ -24,7 +24,7 @@ LRESULT MenuWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // The window's record; null when it has none and `lookupOnly`, else a new one.
 CXPMenuWindow* FindMenuWindow(HWND window, bool lookupOnly);
 
-// What the hook holds, for tests and the program's exit checks.
+// What the hook holds: whether it is installed, the install count, the taken-over windows.
 bool MenuHookInstalled();
 int MenuHookUses();
 int MenuWindowRecords();
