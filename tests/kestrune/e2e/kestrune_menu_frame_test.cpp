@@ -139,6 +139,11 @@ TEST_F(KestruneMenuFrames, FileAndTrayPopupsAreFramedAndShadowedAndExitLeavesNot
     for (int x = shut; x < popup.width - 4; ++x) {
         ASSERT_EQ(At(shown, popup, x, 0), DarkBorder()) << "top border at " << x;
     }
+    // The popup takes no focus from the window: the bar's other item keeps the text colour of
+    // an active window.
+    ScreenRect help{popup.x + shut + 6, popup.y - 16, 30, 14};
+    EXPECT_GT(CountPixels(shown, help, PixelOf(GetSysColor(COLOR_MENUTEXT))), 5);
+    EXPECT_EQ(CountPixels(shown, help, PixelOf(GetSysColor(COLOR_BTNSHADOW))), 0);
     ScreenRect banner = run.Area(kestrune_controls::kBanner);
     banner.width = 300;
     banner.height = 100;
