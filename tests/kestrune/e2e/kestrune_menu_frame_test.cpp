@@ -1,8 +1,8 @@
 // kestrune's popups framed and shadowed on a real X desktop whose root window carries a
-// picture: the File popup hangs from its bar item with the joint, the tray popup stands alone,
-// and the shadow of each is what the screen showed before it opened, darkened by the shadow's
-// factors. After the exit question is answered Yes the program ends cleanly with its tray icon
-// gone.
+// picture: the File popup hangs from its bar item with the joint, the tray popup stands alone
+// (also while the window is closed to the tray), and the shadow of each is what the screen
+// showed before it opened, darkened by the shadow's factors. After the exit question is
+// answered Yes the program ends cleanly with its tray icon gone.
 #include "platform/gdi/sys_colors.h"
 #include "tests/kestrune/e2e/kestrune_desktop.h"
 #include "tests/xplook/menu_shadow_expectations.h"
@@ -169,10 +169,14 @@ TEST_F(KestruneMenuFrames, FileAndTrayPopupsAreFramedAndShadowedAndExitLeavesNot
     Desktop().Key("Escape");
     ASSERT_TRUE(Desktop().WaitUnmapped(tray->window));
 
-    // Exit, answered Yes: the process ends with status 0 and the tray is empty.
-    Desktop().WaitActive(run.Window());
-    Desktop().Key("alt+f");
-    ASSERT_TRUE(run.PopupMenu());
+    // With the window closed to the tray, the popup is still the hidden window's and framed.
+    // Its Exit, answered Yes: the process ends with status 0 and the tray is empty.
+    run.ClickCloseButton();
+    ASSERT_TRUE(Desktop().WaitWindowGone(kMainCaption));
+    tray = run.OpenTrayMenu(*icon);
+    ASSERT_TRUE(tray) << "no tray popup with the window hidden";
+    shown = ShownFramed(*tray, "framed-tray-popup-window-hidden");
+    ExpectRing(shown, tray->place);
     Desktop().Key("x");
     ASSERT_TRUE(Desktop().FindWindow("Exit"));
     Desktop().Key("y");
