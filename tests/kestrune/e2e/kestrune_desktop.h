@@ -180,6 +180,8 @@ public:
     std::pair<int, int> Centre(const DialogRect& control) const;
     ScreenRect Area(const DialogRect& control) const;
     void ClickControl(const DialogRect& control) const;
+    // Moves the window's top left to (x, y) through the window manager; true once it is there.
+    bool MoveTo(int x, int y);
     // The popup menu this copy tracks (KestruneDesktop::PopupMenu).
     std::optional<ShownWindow> PopupMenu() const;
     // Opens the tray icon's popup menu (KestruneDesktop::OpenTrayMenu).

@@ -102,7 +102,10 @@ protected:
             }
         }
         EXPECT_GT(checked, 2 * (popup.width + popup.height));
-        EXPECT_EQ(wrong.str(), "") << "margin pixels not the darkened screen";
+        EXPECT_EQ(wrong.str(), "")
+            << "margin pixels not the darkened screen, popup at " << popup.x << "," << popup.y
+            << " " << popup.width << "x" << popup.height << ", left out " << skip.x << "," << skip.y
+            << " " << skip.width << "x" << skip.height;
     }
 };
 
@@ -111,7 +114,10 @@ TEST_F(KestruneMenuFrames, FileAndTrayPopupsAreFramedAndShadowedAndExitLeavesNot
     ASSERT_TRUE(run.Start("menu-frames"));
     Desktop().WaitActive(run.Window());
     // Away from the tray along the top, so that the tray popup opens over the root's picture.
-    ASSERT_TRUE(Desktop().MoveWindow(run.Window(), 600, 380));
+    ASSERT_TRUE(run.MoveTo(600, 380));
+    ScreenRect banner = run.Area(kestrune_controls::kBanner);
+    banner.width = 300;
+    banner.height = 100;
 
     // File hangs from its bar item. Its shadow falls partly on the banner, which goes on
     // animating under the popup while the shadow keeps the picture it was opened over: that
@@ -144,9 +150,6 @@ TEST_F(KestruneMenuFrames, FileAndTrayPopupsAreFramedAndShadowedAndExitLeavesNot
     ScreenRect help{popup.x + shut + 6, popup.y - 16, 30, 14};
     EXPECT_GT(CountPixels(shown, help, PixelOf(GetSysColor(COLOR_MENUTEXT))), 5);
     EXPECT_EQ(CountPixels(shown, help, PixelOf(GetSysColor(COLOR_BTNSHADOW))), 0);
-    ScreenRect banner = run.Area(kestrune_controls::kBanner);
-    banner.width = 300;
-    banner.height = 100;
     ExpectShadow(before, shown, popup, banner);
     Desktop().Key("Escape Escape");
     ASSERT_TRUE(Desktop().WaitUnmapped(file->window));
