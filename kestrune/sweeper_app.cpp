@@ -8,6 +8,7 @@
 #include "platform/user/input_api.h"
 #include "platform/user/position_api.h"
 #include "platform/user/window_api.h"
+#include "xplook/menu_window_hook.h"
 
 #include <iostream>
 
@@ -25,6 +26,9 @@ BOOL CSweeperApp::InitInstance() {
     if (ActivatePreviousInstance()) {
         return FALSE;
     }
+    // For the life of the program: every popup of the marked main window gets the XP frame and
+    // shadow. ExitInstance takes it away again.
+    InstallMenuHook();
     m_soundTrouble.ServeOnThisThread();
     m_sound.Open(std::cerr, [this](const std::string& text) { m_soundTrouble.Tell(text); });
     {
@@ -38,6 +42,9 @@ BOOL CSweeperApp::InitInstance() {
 }
 
 int CSweeperApp::ExitInstance() {
+    // One removal for the one install; a copy that ended at the single-instance test installed
+    // nothing, and its removal does nothing.
+    RemoveMenuHook();
     return CWinApp::ExitInstance();
 }
 

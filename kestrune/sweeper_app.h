@@ -31,9 +31,10 @@ public:
     CSweeperApp();
     ~CSweeperApp() override;
 
-    // Ends at once when another copy runs (after bringing its window forward); otherwise runs
-    // the main window modally. Always FALSE.
+    // Ends at once when another copy runs (after bringing its window forward); otherwise
+    // installs the XP-look menu window hook and runs the main window modally. Always FALSE.
     BOOL InitInstance() override;
+    // Removes the menu window hook (nothing when InitInstance ended early).
     int ExitInstance() override;
 
     // True when another copy of the program already runs; its main window (the first

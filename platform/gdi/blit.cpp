@@ -131,6 +131,16 @@ void TransferPart(DeviceContext& d, const Source& source, const Transfer& t, con
     }
 }
 
+// The part of a read-through context a transfer takes, fetched now; nothing (the transfer
+// leaves the destination alone) when it cannot be read.
+std::shared_ptr<const Surface> ReadThrough(const DeviceContext& source, const RECT& area) {
+    auto fetched = std::make_shared<Surface>();
+    if (!source.m_readThrough(area, *fetched)) {
+        fetched->Resize(0, 0);
+    }
+    return fetched;
+}
+
 // Copies the part of the source the transfer reads when it is also the destination, so that
 // overlapping rectangles read the pixels as they were before the call.
 Source Snapshot(const Source& source) {
@@ -186,11 +196,16 @@ BOOL Run(HDC destination, int x, int y, int width, int height, HDC sourceDc, int
     t.box = d->ToSurface(RECT{x, y, x + width, y + height});
     Source source;
     if (s) {
-        const POINT origin = s->ToSurface(sx, sy);
+        POINT origin = s->ToSurface(sx, sy);
+        source.surface = s->m_surface;
+        if (s->m_readThrough) {
+            source.surface =
+                ReadThrough(*s, RECT{origin.x, origin.y, origin.x + sw, origin.y + sh});
+            origin = POINT{0, 0};
+        }
         t.xs = SampleMap(origin.x, width, sw, mirrorX);
         t.ys = SampleMap(origin.y, height, sh, mirrorY);
         t.identity = !mirrorX && !mirrorY && sw == width && sh == height;
-        source.surface = s->m_surface;
         source.mono = s->IsMono();
         source.bk = s->m_bkColour;
         if (s->m_surface == d->m_surface) {

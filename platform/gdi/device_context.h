@@ -15,6 +15,7 @@
 // same steps: translate, intersect with the effective clip, return early when empty.
 
 #include "platform/gdi/gdi_object.h"
+#include "platform/gdi/pixel_reader.h"
 #include "platform/gdi/region.h"
 #include "platform/gdi/surface.h"
 #include "platform/gdi/text/glyph_sink.h"
@@ -88,6 +89,10 @@ public:
     HDC m_handle;
 
     std::shared_ptr<Surface> m_surface;
+    // Set for a context whose pixels live elsewhere (the screen's): its own surface is empty,
+    // so drawing into it falls away, and what transfers and GetPixel read from it is fetched
+    // through the reader, only the part they need, when they need it.
+    PixelReader m_readThrough;
     std::shared_ptr<BitmapObject> m_bitmap; // memory contexts: the selected bitmap
     HGDIOBJ m_bitmapHandle = nullptr;
     POINT m_deviceOrigin{0, 0};

@@ -241,6 +241,12 @@ BOOL FillOpaqueRect(HDC dc, const RECT* rect) {
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour) {
     return WithDc(dc, CLR_INVALID, [&](DeviceContext& c) {
         const POINT p = c.ToSurface(x, y);
+        if (c.m_readThrough) {
+            Surface one;
+            return c.m_readThrough(RECT{p.x, p.y, p.x + 1, p.y + 1}, one) && one.Contains(0, 0)
+                       ? ColorRefFromPixel(one.Pixel(0, 0))
+                       : CLR_INVALID;
+        }
         if (!c.m_surface || !c.IsVisible(p.x, p.y)) {
             return CLR_INVALID;
         }
@@ -257,6 +263,12 @@ BOOL SetPixelV(HDC dc, int x, int y, COLORREF colour) {
 COLORREF GetPixel(HDC dc, int x, int y) {
     return WithDc(dc, CLR_INVALID, [&](DeviceContext& c) {
         const POINT p = c.ToSurface(x, y);
+        if (c.m_readThrough) {
+            Surface one;
+            return c.m_readThrough(RECT{p.x, p.y, p.x + 1, p.y + 1}, one) && one.Contains(0, 0)
+                       ? ColorRefFromPixel(one.Pixel(0, 0))
+                       : CLR_INVALID;
+        }
         if (!c.m_surface || !c.IsVisible(p.x, p.y)) {
             return CLR_INVALID;
         }

@@ -38,6 +38,20 @@ HDC CreateSurfaceDC(std::shared_ptr<Surface> surface, POINT deviceOrigin,
     return dc;
 }
 
+HDC CreateReadThroughDC(PixelReader reader) {
+    if (!reader) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    DrawingLock lock(DrawingMutex());
+    HDC dc = CreateDcObject(DeviceContext::Type::Surface);
+    DeviceContext* c = FindDc(dc);
+    c->m_surface = std::make_shared<Surface>();
+    c->m_readThrough = std::move(reader);
+    c->InvalidateClip();
+    return dc;
+}
+
 bool IsSurfaceDC(HDC dc) {
     DrawingLock lock(DrawingMutex());
     DeviceContext* c = FindDc(dc);

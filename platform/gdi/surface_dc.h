@@ -21,6 +21,7 @@
 // other threads may draw into it (a display presenting a window) holds LockDrawing() meanwhile.
 
 #include "platform/gdi/gdi_types.h"
+#include "platform/gdi/pixel_reader.h"
 #include "platform/gdi/region.h"
 #include "platform/gdi/surface.h"
 
@@ -29,6 +30,10 @@
 
 // systemClip null: the whole surface.
 HDC CreateSurfaceDC(std::shared_ptr<Surface> surface, POINT deviceOrigin, const Region* systemClip);
+// A surface context over pixels that live elsewhere, the screen's: a copy or GetPixel out of
+// it reads only the rectangle it takes, through `reader`, at that moment, and drawing into it
+// is discarded. The reader runs with the drawing lock held.
+HDC CreateReadThroughDC(PixelReader reader);
 bool IsSurfaceDC(HDC dc);
 // Both return false for a context that is not a surface context.
 bool SetSurfaceDCSystemClip(HDC dc, const Region* systemClip);

@@ -12,14 +12,18 @@
 //     PRF_ERASEBKGND)                        still invisible; its WM_ERASEBKGND comes first,
 //     WM_ERASEBKGND                          also while invisible, then the items are drawn
 //                                            into the printed context (WM_DRAWITEM)
-//   WM_SHOWWINDOW TRUE                       shown, without activation; until it paints,
-//                                            the window holds the screen beneath it
-//   WM_NCPAINT, WM_ERASEBKGND, WM_PAINT      the first painting on the screen
+//   WM_SHOWWINDOW TRUE                       shown, without activation; the printed image
+//                                            is its first content on the screen, whole,
+//                                            frame included (a procedure that framed the
+//                                            print may leave WM_NCPAINT to paint nothing)
+//   WM_NCPAINT, WM_ERASEBKGND, WM_PAINT      the first painting on the screen, over it
 //   ... selection changes repaint the client area (WM_ERASEBKGND, WM_PAINT)
 //   WM_SHOWWINDOW FALSE                      hidden when the popup closes
 //   WM_DESTROY, WM_NCDESTROY                 destroyed right after
 //
 // The frame is three pixels wide on every side; the client area holds the items exactly.
+// The window has no border style: it draws its frame itself, and on X11 a popup without a
+// caption or border is override-redirect, out of the window manager's hands.
 
 #include "platform/menu/menu_window.h"
 
@@ -186,13 +190,52 @@ POINT Align(POINT origin, UINT align, int width, int height) {
     return origin;
 }
 
+// The opening image: the window printed while still hidden, kept to be its first content on
+// the screen.
+class PrintedImage {
+public:
+    explicit PrintedImage(HWND window) {
+        RECT placed{};
+        GetWindowRect(window, &placed);
+        m_width = std::max<LONG>(1, placed.right - placed.left);
+        m_height = std::max<LONG>(1, placed.bottom - placed.top);
+        HDC screen = GetDC(nullptr);
+        m_dc = CreateCompatibleDC(screen);
+        m_bitmap = CreateCompatibleBitmap(screen, m_width, m_height);
+        ReleaseDC(nullptr, screen);
+        m_old = SelectObject(m_dc, m_bitmap);
+        SendMessageA(window, WM_PRINT, reinterpret_cast<WPARAM>(m_dc),
+                     PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND);
+    }
+    ~PrintedImage() {
+        SelectObject(m_dc, m_old);
+        DeleteObject(m_bitmap);
+        DeleteDC(m_dc);
+    }
+    PrintedImage(const PrintedImage&) = delete;
+    PrintedImage& operator=(const PrintedImage&) = delete;
+
+    void ShowOn(HWND window) const {
+        HDC target = GetWindowDC(window);
+        BitBlt(target, 0, 0, m_width, m_height, m_dc, 0, 0, SRCCOPY);
+        ReleaseDC(window, target);
+    }
+
+private:
+    int m_width = 1;
+    int m_height = 1;
+    HDC m_dc = nullptr;
+    HBITMAP m_bitmap = nullptr;
+    HGDIOBJ m_old = nullptr;
+};
+
 } // namespace
 
 HWND ShowPopupWindow(HMENU menu, HWND owner, POINT origin, int avoidLeft, UINT align) {
     RegisterPopupClass();
     WithMenu(menu, [&](MenuObject& object) { object.owner = owner; });
-    HWND window = CreateWindowExA(WS_EX_TOPMOST, kPopupMenuClass, "", WS_POPUP | WS_BORDER, 0, 0, 0,
-                                  0, owner, nullptr, nullptr, menu);
+    HWND window = CreateWindowExA(WS_EX_TOPMOST, kPopupMenuClass, "", WS_POPUP, 0, 0, 0, 0, owner,
+                                  nullptr, nullptr, menu);
     if (window == nullptr) {
         return nullptr;
     }
@@ -202,20 +245,9 @@ HWND ShowPopupWindow(HMENU menu, HWND owner, POINT origin, int avoidLeft, UINT a
     int height = HIWORD(static_cast<DWORD_PTR>(size));
     POINT at = Clamp(Align(origin, align, width, height), avoidLeft, width, height);
     SetWindowPos(window, HWND_TOPMOST, at.x, at.y, width, height, SWP_NOACTIVATE);
-    HDC screen = GetDC(nullptr);
-    HDC image = CreateCompatibleDC(screen);
-    RECT placed{};
-    GetWindowRect(window, &placed);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, std::max<LONG>(1, placed.right - placed.left),
-                                            std::max<LONG>(1, placed.bottom - placed.top));
-    HGDIOBJ old = SelectObject(image, bitmap);
-    SendMessageA(window, WM_PRINT, reinterpret_cast<WPARAM>(image),
-                 PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND);
-    SelectObject(image, old);
-    DeleteObject(bitmap);
-    DeleteDC(image);
-    ReleaseDC(nullptr, screen);
+    PrintedImage image(window);
     ShowWindow(window, SW_SHOWNA);
+    image.ShowOn(window);
     UpdateWindow(window);
     return window;
 }

@@ -72,11 +72,17 @@ HDC OpenSurfaceContext(HWND root, const std::shared_ptr<Surface>& surface, POINT
     return dc;
 }
 
+// The screen is read back only where a copy out of it looks, when it looks: a capture under a
+// popup reads its rectangle alone, and a context opened to measure text reads nothing.
 HDC ScreenContext() {
-    SIZE screen = Display().ScreenSize();
-    auto copy = std::make_shared<Surface>();
-    Display().ReadScreen(RECT{0, 0, screen.cx, screen.cy}, *copy);
-    return OpenSurfaceContext(nullptr, copy, POINT{0, 0}, Region(RECT{0, 0, screen.cx, screen.cy}));
+    HDC dc = CreateReadThroughDC(
+        [](const RECT& area, Surface& out) { return Display().ReadScreen(area, out); });
+    if (dc != nullptr) {
+        auto& contexts = Contexts();
+        std::lock_guard guard(contexts.lock);
+        contexts.contexts[dc] = OpenContext{nullptr, RECT{}};
+    }
+    return dc;
 }
 
 // A paint pass of the root's own thread shows its drawing when the whole tree is painted.

@@ -103,6 +103,18 @@ void UpdateTreeAndShow(HWND handle) {
     }
 }
 
+// A frame style, or a client area that a procedure's WM_NCCALCSIZE made smaller than the
+// window (a popup menu's frame, which has no style of its own).
+bool HasNonClientArea(const Window& window) {
+    if (window.style & (WS_BORDER | WS_DLGFRAME | WS_THICKFRAME) ||
+        window.exStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE | WS_EX_DLGMODALFRAME)) {
+        return true;
+    }
+    const RECT& client = window.clientRect;
+    return client.left > 0 || client.top > 0 || client.right < RectWidth(window.windowRect) ||
+           client.bottom < RectHeight(window.windowRect);
+}
+
 } // namespace
 
 bool TreeNeedsPaint(HWND root) {
@@ -135,8 +147,7 @@ void InvalidateWindowArea(Window& window, const RECT* rectInClient, bool erase, 
         window.update.Unite(area);
         window.erasePending = window.erasePending || erase;
     }
-    if (frame && (window.style & (WS_BORDER | WS_DLGFRAME | WS_THICKFRAME) ||
-                  window.exStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE | WS_EX_DLGMODALFRAME))) {
+    if (frame && HasNonClientArea(window)) {
         window.framePending = true;
     }
     if (!children) {

@@ -73,7 +73,12 @@ void SetPlacementHints(const X11Connection& x, Window window, int x0, int y0, in
 void ApplyWindowManagerHints(const X11Connection& x, Window window, const X11WindowRole& role,
                              int x0, int y0, int width, int height) {
     const X11Atoms& atoms = x.Atoms();
+    long pid = static_cast<long>(getpid());
+    XChangeProperty(x.Get(), window, atoms.netWmPid, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
     if (role.popup) {
+        // A compositing manager draws no frame and no shadow of its own around a window of
+        // this type; the menu code gives its popups their own.
         SetAtomList(x, window, atoms.netWmWindowType, {atoms.netWmWindowTypePopupMenu});
         return;
     }
@@ -105,9 +110,6 @@ void ApplyWindowManagerHints(const X11Connection& x, Window window, const X11Win
     if (owned) {
         XSetTransientForHint(x.Get(), window, role.transientFor);
     }
-    long pid = static_cast<long>(getpid());
-    XChangeProperty(x.Get(), window, atoms.netWmPid, XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(&pid), 1);
 }
 
 void SetWindowTitle(const X11Connection& x, Window window, const std::string& utf8) {

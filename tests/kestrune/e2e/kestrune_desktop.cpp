@@ -2,12 +2,15 @@
 
 #include "tests/support/test_desktop.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -249,6 +252,77 @@ void KestruneDesktop::Key(const std::string& keys) const {
 
 void KestruneDesktop::Type(const std::string& text) const {
     m_state->desktop.Type(text);
+}
+
+bool KestruneDesktop::IsUnmanagedPopupMenu(unsigned long window) const {
+    Display* x = m_state->desktop.GetDisplay();
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(x, window, &attributes) || !attributes.override_redirect) {
+        return false;
+    }
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(x, window, XInternAtom(x, "_NET_WM_WINDOW_TYPE", False), 0, 8, False,
+                       XA_ATOM, &type, &format, &items, &after, &data);
+    bool menu = false;
+    Atom wanted = XInternAtom(x, "_NET_WM_WINDOW_TYPE_POPUP_MENU", False);
+    for (unsigned long i = 0; data != nullptr && i < items; ++i) {
+        menu = menu || reinterpret_cast<const Atom*>(data)[i] == wanted;
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return menu;
+}
+
+bool KestruneDesktop::MoveWindow(unsigned long window, int x, int y) const {
+    m_state->desktop.Xdotool(
+        {"windowmove", std::to_string(window), std::to_string(x), std::to_string(y)});
+    return CTestDesktop::WaitUntil([&] {
+        std::optional<ScreenRect> place = Geometry(window);
+        return place && place->x == x && place->y == y;
+    });
+}
+
+bool KestruneDesktop::SetRootPicture(const Surface& tile) const {
+    Display* x = m_state->desktop.GetDisplay();
+    Window root = DefaultRootWindow(x);
+    int screen = DefaultScreen(x);
+    Pixmap pixmap = XCreatePixmap(x, root, static_cast<unsigned>(tile.Width()),
+                                  static_cast<unsigned>(tile.Height()), 24);
+    std::vector<std::uint32_t> pixels(tile.Data(), tile.Data() + tile.Width() * tile.Height());
+    XImage* image = XCreateImage(
+        x, DefaultVisual(x, screen), 24, ZPixmap, 0, reinterpret_cast<char*>(pixels.data()),
+        static_cast<unsigned>(tile.Width()), static_cast<unsigned>(tile.Height()), 32, 0);
+    GC gc = XCreateGC(x, pixmap, 0, nullptr);
+    XPutImage(x, pixmap, gc, image, 0, 0, 0, 0, static_cast<unsigned>(tile.Width()),
+              static_cast<unsigned>(tile.Height()));
+    XFreeGC(x, gc);
+    image->data = nullptr; // the vector's
+    XDestroyImage(image);
+    XSetWindowBackgroundPixmap(x, root, pixmap);
+    XClearWindow(x, root);
+    XFreePixmap(x, pixmap); // the root keeps its own reference
+    XSync(x, False);
+    // The bottom right corner: the panel is along the top.
+    const int x0 = kWholeScreen.width - 1;
+    const int y0 = kWholeScreen.height - 1;
+    const std::uint32_t wanted = tile.Pixel(x0 % tile.Width(), y0 % tile.Height()) & 0xFFFFFFu;
+    return CTestDesktop::WaitUntil([&] {
+        std::optional<std::uint32_t> corner = m_state->desktop.RootPixel(x0, y0);
+        return corner && (*corner & 0xFFFFFFu) == wanted;
+    });
+}
+
+void KestruneDesktop::ClearRootPicture() const {
+    Display* x = m_state->desktop.GetDisplay();
+    // None on the root brings the server's own background back.
+    XSetWindowBackgroundPixmap(x, DefaultRootWindow(x), None);
+    XClearWindow(x, DefaultRootWindow(x));
+    XSync(x, False);
 }
 
 Surface KestruneDesktop::Capture() const {

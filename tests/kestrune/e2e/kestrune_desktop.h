@@ -112,6 +112,16 @@ public:
     Surface ScreenshotWhen(const std::string& name, const ScreenRect& settled,
                            const std::function<bool(const Surface&)>& shows = {},
                            std::chrono::milliseconds timeout = 20s) const;
+    // True when the window is out of the window manager's hands (override-redirect) and
+    // typed a popup menu (_NET_WM_WINDOW_TYPE_POPUP_MENU), as a menu's window should be.
+    bool IsUnmanagedPopupMenu(unsigned long window) const;
+    // Asks the window manager to move a window's top left to (x, y), as a user dragging it
+    // would; true once the window is there.
+    bool MoveWindow(unsigned long window, int x, int y) const;
+    // Tiles the root window with a picture (0xAARRGGBB pixels), under every window; the plain
+    // root comes back with ClearRootPicture. True once the root shows it.
+    bool SetRootPicture(const Surface& tile) const;
+    void ClearRootPicture() const;
     // The centre of the one icon docked in the tray; nothing while no icon is docked.
     std::optional<ScreenRect> TrayIcon(std::chrono::milliseconds timeout = 20s) const;
     bool WaitTrayEmpty(std::chrono::milliseconds timeout = 20s) const;
@@ -170,6 +180,8 @@ public:
     std::pair<int, int> Centre(const DialogRect& control) const;
     ScreenRect Area(const DialogRect& control) const;
     void ClickControl(const DialogRect& control) const;
+    // Moves the window's top left to (x, y) through the window manager; true once it is there.
+    bool MoveTo(int x, int y);
     // The popup menu this copy tracks (KestruneDesktop::PopupMenu).
     std::optional<ShownWindow> PopupMenu() const;
     // Opens the tray icon's popup menu (KestruneDesktop::OpenTrayMenu).

@@ -120,6 +120,18 @@ std::optional<ScreenRect> KestruneRun::WindowRect() const {
     return KestruneDesktop::Shared().Geometry(m_window);
 }
 
+bool KestruneRun::MoveTo(int x, int y) {
+    std::optional<ScreenRect> before = WindowRect();
+    if (!before || !KestruneDesktop::Shared().MoveWindow(m_window, x, y)) {
+        return false;
+    }
+    if (m_client) { // found where the window was: it moved with it
+        m_client->x += x - before->x;
+        m_client->y += y - before->y;
+    }
+    return true;
+}
+
 bool KestruneRun::IsVisible() const {
     return KestruneDesktop::Shared().FindWindow(kMainCaption, 0ms) == m_window;
 }

@@ -223,6 +223,56 @@ TEST(SurfaceDc, DrawsAtItsOriginWithinTheSystemClip) {
     DeleteDC(memory);
 }
 
+// The screen's context: a copy out of it asks its reader for the copied rectangle alone,
+// stretched and mirrored copies included, and GetPixel for one pixel.
+TEST(SurfaceDc, AReadThroughContextReadsOnlyWhatIsTaken) {
+    std::vector<RECT> asked;
+    HDC screen = CreateReadThroughDC([&](const RECT& area, Surface& out) {
+        asked.push_back(area);
+        out.Resize(area.right - area.left, area.bottom - area.top);
+        for (int y = 0; y < out.Height(); ++y) {
+            for (int x = 0; x < out.Width(); ++x) {
+                out.SetPixel(x, y, PixelFromColorRef(RGB(area.left + x, area.top + y, 7)));
+            }
+        }
+        return true;
+    });
+    ASSERT_NE(screen, nullptr);
+    const RECT kFirst{200, 100, 203, 102};
+    const RECT kSecond{50, 60, 54, 61};
+    const RECT kThird{30, 40, 31, 41};
+    Canvas canvas(8, 6, kGreen);
+    EXPECT_TRUE(BitBlt(canvas.Dc(), 1, 1, 3, 2, screen, 200, 100, SRCCOPY));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(EqualRect(&asked[0], &kFirst));
+    EXPECT_EQ(canvas.At(1, 1), RGB(200, 100, 7));
+    EXPECT_EQ(canvas.At(3, 2), RGB(202, 101, 7));
+    EXPECT_EQ(canvas.At(0, 0), kGreen) << "outside the copy";
+
+    EXPECT_TRUE(StretchBlt(canvas.Dc(), 4, 0, -2, 2, screen, 50, 60, 4, 1, SRCCOPY));
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_TRUE(EqualRect(&asked[1], &kSecond));
+    EXPECT_EQ(canvas.At(3, 0), RGB(50, 60, 7)) << "mirrored: the source's left at the right";
+
+    EXPECT_EQ(GetPixel(screen, 30, 40), RGB(30, 40, 7));
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_TRUE(EqualRect(&asked[2], &kThird));
+
+    RECT fill{0, 0, 50, 50}; // drawing into it falls away
+    EXPECT_NE(FillRect(screen, &fill, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))), 0);
+    DeleteDC(screen);
+}
+
+// A screen that cannot be read leaves the copy's target as it was.
+TEST(SurfaceDc, AReadThroughContextThatCannotReadCopiesNothing) {
+    HDC screen = CreateReadThroughDC([](const RECT&, Surface&) { return false; });
+    Canvas canvas(4, 4, kGreen);
+    BitBlt(canvas.Dc(), 0, 0, 4, 4, screen, 0, 0, SRCCOPY);
+    EXPECT_EQ(canvas.At(2, 2), kGreen);
+    EXPECT_EQ(GetPixel(screen, 1, 1), CLR_INVALID);
+    DeleteDC(screen);
+}
+
 TEST(Threads, WorkersDrawIntoTheirOwnMemoryContexts) {
     std::vector<std::thread> workers;
     std::vector<COLORREF> results(4, 0);

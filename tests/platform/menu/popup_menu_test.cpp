@@ -117,13 +117,19 @@ WNDPROC g_previous = nullptr;
 HWND g_menuWindow = nullptr;
 
 COLORREF g_marginBeforePaint = 0;
+COLORREF g_marginPrinted = 0;
+
+// A pixel of the shadow margin, two in from the window's bottom right corner.
+COLORREF MarginPixel(HWND window, HDC dc) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return GetPixel(dc, rect.right - rect.left - 2, rect.bottom - rect.top - 2);
+}
 
 LRESULT WideningProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCPAINT) {
-        RECT rect{};
-        GetWindowRect(window, &rect);
         HDC dc = GetWindowDC(window);
-        g_marginBeforePaint = GetPixel(dc, rect.right - rect.left - 2, rect.bottom - rect.top - 2);
+        g_marginBeforePaint = MarginPixel(window, dc);
         ReleaseDC(window, dc);
     }
     if (message == WM_WINDOWPOSCHANGING) {
@@ -132,6 +138,11 @@ LRESULT WideningProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         pos->cy += 4;
     }
     LRESULT result = CallWindowProcA(g_previous, window, message, wParam, lParam);
+    if (message == WM_PRINT) {
+        // Marked, to tell the printed image from anything painted later.
+        SetPixel(reinterpret_cast<HDC>(wParam), 0, 0, RGB(1, 2, 3));
+        g_marginPrinted = MarginPixel(window, reinterpret_cast<HDC>(wParam));
+    }
     if (message == WM_NCCALCSIZE) {
         auto* params = reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam);
         params->rgrc[0].right -= 4;
@@ -214,8 +225,8 @@ TEST_F(PopupMenu, TheMenuWindowGoesThroughTheDocumentedSequenceAndKeepsASubclass
     // Three pixels of frame on each side, four more to the right and below, as asked.
     EXPECT_EQ(window.cx, client.cx + 6 + 4);
     EXPECT_EQ(window.cy, client.cy + 6 + 4);
-    EXPECT_EQ(PixelFromColorRef(g_marginBeforePaint), HeadlessDisplay::kDesktopPixel)
-        << "before it paints, the window holds the screen beneath it";
+    EXPECT_EQ(g_marginBeforePaint, g_marginPrinted)
+        << "before it paints, the window shows its printed image";
     RECT first{};
     EXPECT_FALSE(GetMenuItemRect(m_owner, m_popup, 0, &first)) << "no rectangle once closed";
 }
