@@ -155,6 +155,9 @@ bool CSniTrayHost::Start() {
     m_watch = AddThreadWatch(
         m_item->PollFd(), [this] { return m_item->PollEvents(); }, [this] { Dispatch(); });
     ArmRetry();
+    // The owner usually adds its icon while it sets itself up, and its menu's checks and
+    // states change as it finishes: the menu is learnt again once its loop runs.
+    PostMessageA(m_helper, kRefreshMenuMessage, 0, 0);
     return m_watch != 0;
 }
 

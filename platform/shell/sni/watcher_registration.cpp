@@ -11,6 +11,9 @@ constexpr int kReplyTimeoutMs = 5000;
 const std::string kOwnerRule = std::string("type='signal',sender='") + DBUS_SERVICE_DBUS +
                                "',interface='" + DBUS_INTERFACE_DBUS +
                                "',member='NameOwnerChanged',arg0='" + kWatcherName + "'";
+const std::string kVanishRule = std::string("type='signal',sender='") + DBUS_SERVICE_DBUS +
+                                "',interface='" + DBUS_INTERFACE_DBUS +
+                                "',member='NameOwnerChanged',arg2=''";
 const std::string kHostRule =
     std::string("type='signal',sender='") + kWatcherName + "',interface='" + kWatcherName + "'";
 
@@ -74,7 +77,8 @@ bool CWatcherRegistration::Start(DBusConnection* connection) {
     m_filterAdded = true;
     // Watch first, then look: a watcher that comes in between is seen twice, which only
     // registers the icon twice.
-    if (!AddMatch(connection, kOwnerRule) || !AddMatch(connection, kHostRule)) {
+    if (!AddMatch(connection, kOwnerRule) || !AddMatch(connection, kHostRule) ||
+        !AddMatch(connection, kVanishRule)) {
         return false;
     }
     DBusError error;
@@ -133,18 +137,37 @@ void CWatcherRegistration::AskForHost() {
 }
 
 int CWatcherRegistration::RetryInMs() const {
-    if (!m_retryAt) {
+    std::optional<Clock::time_point> due = m_retryAt;
+    if (m_askAgainAt && (!due || *m_askAgainAt < *due)) {
+        due = m_askAgainAt;
+    }
+    if (!due) {
         return -1;
     }
-    auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(*m_retryAt - Clock::now()).count();
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*due - Clock::now()).count();
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
 void CWatcherRegistration::RetryIfDue() {
-    if (m_retryAt && Clock::now() >= *m_retryAt && m_present) {
+    Clock::time_point now = Clock::now();
+    if (m_retryAt && now >= *m_retryAt && m_present) {
         Register();
     }
+    if (m_askAgainAt && now >= *m_askAgainAt) {
+        m_askAgainAt.reset();
+        if (m_registered) {
+            AskForHost();
+        }
+    }
+}
+
+// The watcher drops a host whose name goes in its own time: asked now and again shortly.
+void CWatcherRegistration::NameVanished() {
+    if (!m_registered) {
+        return;
+    }
+    AskForHost();
+    m_askAgainAt = Clock::now() + std::chrono::milliseconds(kRetryDelayMs);
 }
 
 void CWatcherRegistration::OnReply(DBusPendingCall* call, void* self) {
@@ -186,6 +209,7 @@ void CWatcherRegistration::WatcherChanged(bool present) {
     m_present = present;
     m_failures = 0;
     Drop(m_hostQuery);
+    m_askAgainAt.reset();
     Changed(false, false);
     if (present) {
         Register();
@@ -210,8 +234,13 @@ DBusHandlerResult CWatcherRegistration::OnSignal(DBusConnection*, DBusMessage* m
     const char* newOwner = nullptr;
     if (!dbus_message_is_signal(message, DBUS_INTERFACE_DBUS, "NameOwnerChanged") ||
         !dbus_message_get_args(message, nullptr, DBUS_TYPE_STRING, &name, DBUS_TYPE_STRING,
-                               &oldOwner, DBUS_TYPE_STRING, &newOwner, DBUS_TYPE_INVALID) ||
-        std::strcmp(name, kWatcherName) != 0) {
+                               &oldOwner, DBUS_TYPE_STRING, &newOwner, DBUS_TYPE_INVALID)) {
+        return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
+    }
+    if (std::strcmp(name, kWatcherName) != 0) {
+        if (newOwner[0] == '\0') {
+            registration->NameVanished();
+        }
         return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
     }
     registration->WatcherChanged(newOwner[0] != '\0');

@@ -14,9 +14,11 @@
 // appears finds it whole.
 //
 // A watcher is no host: it may have been started by some other program while the panel shows
-// only an XEmbed tray. Whether a host is registered with it is asked after each registration
-// and again whenever the watcher says a host came or went; IsShown says that the item is both
-// registered and seen by a host, and the change callback runs whenever that answer changes.
+// only an XEmbed tray. Whether a host is registered with it is asked after each registration,
+// whenever the watcher says a host came or went, and whenever a bus name vanishes (some
+// watchers drop a host that has gone without a word), then once more a moment later; IsShown says
+// that the item is both registered and seen by a host, and the change callback runs whenever that
+// answer changes.
 class CWatcherRegistration {
 public:
     using Clock = std::chrono::steady_clock;
@@ -51,6 +53,7 @@ private:
     void Register();
     void AskForHost();
     void WatcherChanged(bool present);
+    void NameVanished();
     void Changed(bool registered, bool hostRegistered);
     static void Drop(DBusPendingCall*& call);
 
@@ -66,4 +69,5 @@ private:
     bool m_hostRegistered = false;
     int m_failures = 0;
     std::optional<Clock::time_point> m_retryAt;
+    std::optional<Clock::time_point> m_askAgainAt;
 };

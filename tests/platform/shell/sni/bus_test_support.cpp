@@ -268,9 +268,12 @@ void CTestWatcher::RefuseRegistrations(int count) {
     m_toRefuse = count;
 }
 
-void CTestWatcher::SetHostRegistered(bool registered) {
+void CTestWatcher::SetHostRegistered(bool registered, bool announce) {
     std::lock_guard guard(m_lock);
     m_hostRegistered = registered;
+    if (!announce) {
+        return;
+    }
     DBusMessage* signal = dbus_message_new_signal(
         "/StatusNotifierWatcher", "org.kde.StatusNotifierWatcher",
         registered ? "StatusNotifierHostRegistered" : "StatusNotifierHostUnregistered");

@@ -101,8 +101,8 @@ public:
     }
     std::vector<Registration> Registrations() const;
     // Whether a host is registered with the watcher; a change is signalled as a real
-    // watcher signals it.
-    void SetHostRegistered(bool registered);
+    // watcher signals it, unless `announce` is false (some drop a vanished host silently).
+    void SetHostRegistered(bool registered, bool announce = true);
     // The next `count` registrations are answered with org.freedesktop.DBus.Error.UnknownObject.
     void RefuseRegistrations(int count);
     int Refused() const;

@@ -133,6 +133,9 @@ protected:
         }
         return messages;
     }
+    // The menu is learnt as the item registers and once more when the owner's loop runs, its
+    // set-up done: a right click nobody sees each time.
+    bool MenuLearntAfterStart() { return CallbacksArrive(6); }
     bool CallbacksArrive(std::size_t count) {
         return m_loop.RunUntil([&] { return Callbacks().size() >= count; });
     }
@@ -194,6 +197,12 @@ TEST_F(SniNotifyIcon, AWatcherWithoutAHostLeavesTheIconOnTheDisplayUntilOneComes
     EXPECT_TRUE(m_loop.RunUntil([&] { return !OnDisplay(); }));
     m_watcher.SetHostRegistered(false);
     EXPECT_TRUE(m_loop.RunUntil([&] { return OnDisplay(); }));
+    // A host whose name vanishes, dropped by the watcher without a word.
+    m_watcher.SetHostRegistered(true);
+    ASSERT_TRUE(m_loop.RunUntil([&] { return !OnDisplay(); }));
+    m_watcher.SetHostRegistered(false, false);
+    CTestPeer().Close();
+    EXPECT_TRUE(m_loop.RunUntil([&] { return OnDisplay(); }));
     // A watcher that goes takes the host with it; the next one with a host takes the icon.
     m_watcher.SetHostRegistered(true);
     ASSERT_TRUE(m_loop.RunUntil([&] { return !OnDisplay(); }));
@@ -217,7 +226,8 @@ TEST_F(SniNotifyIcon, ActivateAndContextMenuArriveAsTheMouseMessages) {
     NOTIFYICONDATAA data = Record();
     ASSERT_TRUE(Shell_NotifyIconA(NIM_ADD, &data));
     ASSERT_TRUE(RegisteredWith(m_watcher));
-    Log().clear(); // the right click that learnt the menu
+    ASSERT_TRUE(MenuLearntAfterStart());
+    Log().clear();
 
     EXPECT_EQ(Describe(CallItem("org.kde.StatusNotifierItem", "Activate", Ints({5, 6})).get()), "");
     ASSERT_TRUE(CallbacksArrive(5));
@@ -257,7 +267,9 @@ TEST_F(SniNotifyIcon, TheHostsMenuIsThePopupTheOwnerTracksAndItsChoiceComesBack)
     // hosts build their copy then. Checkable entries carry their check box, set or not, and
     // the default entry its mark.
     EXPECT_EQ(ItemProperty("Menu"), "<@/MenuBar>");
-    EXPECT_EQ(Callbacks(), (std::vector<UINT>{WM_MOUSEMOVE, WM_RBUTTONDOWN, WM_RBUTTONUP}));
+    ASSERT_TRUE(MenuLearntAfterStart());
+    EXPECT_EQ(Callbacks(), (std::vector<UINT>{WM_MOUSEMOVE, WM_RBUTTONDOWN, WM_RBUTTONUP,
+                                              WM_MOUSEMOVE, WM_RBUTTONDOWN, WM_RBUTTONUP}));
     EXPECT_EQ(m_shownOnScreen, 0);
     const char* layoutWhileSweeping =
         "2, (0, {}, [<(1, {\"label\": <\"_Open\">, \"x-veltrane-default\": <true>}, [])>, "
