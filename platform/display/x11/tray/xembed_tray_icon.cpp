@@ -191,11 +191,13 @@ void CXEmbedTrayIcon::NameWindow() {
     className[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(className[0])));
     XClassHint hint{name.data(), className.data()};
     XSetClassHint(m_display, m_window, &hint);
-    XStoreName(m_display, m_window, name.c_str());
+    // Not the program's bare name, which its own windows (a message box's caption) may carry.
+    std::string title = name + " tray icon";
+    XStoreName(m_display, m_window, title.c_str());
     XChangeProperty(m_display, m_window, Intern(m_display, "_NET_WM_NAME"),
                     Intern(m_display, "UTF8_STRING"), 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(name.data()),
-                    static_cast<int>(name.size()));
+                    reinterpret_cast<const unsigned char*>(title.data()),
+                    static_cast<int>(title.size()));
     long pid = static_cast<long>(getpid());
     XChangeProperty(m_display, m_window, Intern(m_display, "_NET_WM_PID"), XA_CARDINAL, 32,
                     PropModeReplace, reinterpret_cast<unsigned char*>(&pid), 1);

@@ -73,6 +73,14 @@ protected:
         ASSERT_TRUE(m_desktop->Start()) << m_desktop->Error();
         m_loop.Add(m_peer);
     }
+    void TearDown() override {
+        // The programs' own logs go with the desktop: a sanitizer's report in them fails here.
+        for (const char* program : {"kestrune", "tarvello"}) {
+            std::string log = m_desktop ? LogOf(program) : std::string();
+            EXPECT_EQ(log.find("Sanitizer"), std::string::npos) << program << ": " << log;
+            EXPECT_EQ(log.find("runtime error"), std::string::npos) << program << ": " << log;
+        }
+    }
 
     static std::string Bin(const char* program) {
         return std::string(VELTRANE_BIN_DIR) + "/" + program;

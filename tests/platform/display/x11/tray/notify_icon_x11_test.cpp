@@ -324,7 +324,7 @@ TEST_F(X11NotifyIcon, AddWithoutATrayIsPendingAndDocksWhenOneStarts) {
     XFree(hint.res_class);
     char* name = nullptr;
     ASSERT_TRUE(XFetchName(m_x, IconWindow(), &name));
-    EXPECT_STREQ(name, program_invocation_short_name);
+    EXPECT_EQ(std::string(name), std::string(program_invocation_short_name) + " tray icon");
     XFree(name);
 }
 
