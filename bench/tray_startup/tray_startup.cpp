@@ -115,8 +115,8 @@ void RunCase(CTestDesktop& desktop, const char* label, const Program& anchor,
     double programMedian = Median(programMs);
     std::printf("%-8s %s median %.1f ms | %s median %.1f ms (worst %.1f) = %.2f x %s\n", label,
                 anchor.name, anchorMedian, program.name, programMedian,
-                *std::max_element(programMs.begin(), programMs.end()),
-                programMedian / anchorMedian, anchor.name);
+                *std::max_element(programMs.begin(), programMs.end()), programMedian / anchorMedian,
+                anchor.name);
 }
 
 } // namespace
