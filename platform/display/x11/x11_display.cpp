@@ -9,9 +9,11 @@
 #include "platform/user/shutdown_signals.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/epoll.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
