@@ -22,9 +22,10 @@ constexpr std::size_t kMaxTip = 63;
 struct IconEntry {
     std::mutex lock; // the state, for a display-hosted icon changed from several threads
     TrayIconState state;
-    std::unique_ptr<CSniTrayHost> bus; // null: the display hosts it
+    std::unique_ptr<CSniTrayHost> bus; // null: the display alone hosts it
     DWORD thread = 0;
-    bool ready = false; // false while NIM_ADD is still placing it
+    bool onDisplay = false; // the display has it now (a bus item no host shows goes there)
+    bool ready = false;     // false while NIM_ADD is still placing it
 };
 
 using IconKey = std::pair<HWND, UINT>;
@@ -75,8 +76,29 @@ void Forget(const IconKey& key) {
     table.icons.erase(key);
 }
 
-// The session bus's watcher first: where one exists, the desktop's panel shows icons that way
-// and may have no XEmbed tray at all.
+// The icon is where it can be seen: with the session bus's watcher when a host shows its
+// items (the desktop's panel may have no XEmbed tray at all), else on the display. A bus item
+// moves between the two, from the owner's loop, whenever a host comes or goes.
+bool Place(IconEntry& entry) {
+    bool wanted = !entry.bus || !entry.bus->OnBus();
+    if (wanted == entry.onDisplay) {
+        return true;
+    }
+    const TrayIconState& state = entry.state;
+    if (!wanted) {
+        ForgetTrayTip(state.owner, state.id);
+        Display().DeleteTrayIcon(state.owner, state.id);
+        entry.onDisplay = false;
+        return true;
+    }
+    if (!Display().AddTrayIcon(DescOf(state))) {
+        return false;
+    }
+    SetTrayTip(state.owner, state.id, state.tip);
+    entry.onDisplay = true;
+    return true;
+}
+
 BOOL Add(const NOTIFYICONDATAA& data) {
     IconKey key{data.hWnd, data.uID};
     auto entry = std::make_shared<IconEntry>();
@@ -91,16 +113,19 @@ BOOL Add(const NOTIFYICONDATAA& data) {
     entry->state.owner = data.hWnd;
     entry->state.id = data.uID;
     Apply(data, entry->state);
-    auto bus = std::make_unique<CSniTrayHost>(entry->state);
+    std::weak_ptr<IconEntry> weak = entry;
+    auto bus = std::make_unique<CSniTrayHost>(entry->state, [weak] {
+        if (std::shared_ptr<IconEntry> moved = weak.lock()) {
+            Place(*moved);
+        }
+    });
     if (bus->Start()) {
         entry->bus = std::move(bus);
-    } else {
-        bus.reset();
-        if (!Display().AddTrayIcon(DescOf(entry->state))) {
-            Forget(key);
-            return Fail(ERROR_NOT_SUPPORTED);
-        }
-        SetTrayTip(key.first, key.second, entry->state.tip);
+    }
+    // A bus item stays even where the display cannot take the icon: a host may come later.
+    if (!Place(*entry) && !entry->bus) {
+        Forget(key);
+        return Fail(ERROR_NOT_SUPPORTED);
     }
     IconTable& table = Table();
     std::lock_guard guard(table.lock);
@@ -120,6 +145,8 @@ BOOL Modify(const NOTIFYICONDATAA& data) {
     Apply(data, entry->state);
     if (entry->bus) {
         entry->bus->Update(entry->state);
+    }
+    if (!entry->onDisplay) {
         return TRUE;
     }
     SetTrayTip(data.hWnd, data.uID, entry->state.tip);
@@ -136,7 +163,7 @@ BOOL Delete(const NOTIFYICONDATAA& data) {
         return Fail(ERROR_INVALID_THREAD_ID);
     }
     Forget(key);
-    if (!entry->bus) {
+    if (entry->onDisplay) {
         ForgetTrayTip(data.hWnd, data.uID);
         Display().DeleteTrayIcon(data.hWnd, data.uID);
     }

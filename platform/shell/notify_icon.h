@@ -10,19 +10,22 @@
 // order the original system sends them: a click is a move, a down and an up; a double-click
 // adds the double-click message and a second up.
 //
-// Where the icon goes is chosen when it is added, once:
-// - a StatusNotifierItem, when the session bus has a StatusNotifierWatcher (the panels of
-//   KDE, GNOME with the AppIndicator extension, XFCE, Cinnamon, MATE, LXQt, Waybar). The item
-//   is driven by the message loop of the thread that added it, which must also own the owner
-//   window and make every later call for the icon. The host's Activate is a double-click,
-//   ContextMenu a right click; a host that draws the popup itself is given the menu the owner
-//   tracks in answer to a right click, and the entry chosen there comes back as WM_COMMAND to
-//   the window that tracked it;
+// Where the icon goes follows the desktop while the icon lives:
+// - a StatusNotifierItem, when the session bus has a StatusNotifierWatcher with a host
+//   registered (the panels of KDE, GNOME with the AppIndicator extension, XFCE, Cinnamon, MATE,
+//   LXQt, Waybar). The item is driven by the message loop of the thread that added it, which
+//   must also own the owner window and make every later call for the icon. The host's Activate
+//   is a double-click, SecondaryActivate a middle click, ContextMenu a right click; a host that
+//   draws the popup itself is given the menu the owner tracks in answer to a right click
+//   (learnt before the item registers, and again before the host shows it), and the entry
+//   chosen there comes back as WM_COMMAND to the window that tracked it;
 // - else the display's own notification area: an XEmbed system tray on X11 (docking again
 //   when the tray restarts, or when it appears after the program), the virtual one of the
 //   headless display.
-// NIM_ADD fails only when there is no host at all: on X11 without a system tray it waits up to
-// 3 seconds for one to appear before it gives up.
+// An item moves to the display when its host goes (or the watcher has none) and back when a
+// host registers. NIM_ADD never waits for a host: on X11 without any tray the icon is pending
+// until one starts (said once on stderr), and NIM_ADD succeeds. It fails only when the display
+// has no notification area at all and there is no session bus either.
 struct NOTIFYICONDATAA {
     DWORD cbSize;
     HWND hWnd;

@@ -11,6 +11,7 @@
 #include "platform/shell/sni_tray_host.h"
 #include "platform/user/input_state.h"
 #include "platform/user/message_api.h"
+#include "platform/user/probe_scope.h"
 #include "platform/user/thread_watch.h"
 #include "platform/user/window_api.h"
 #include "platform/user/window_styles.h"
@@ -22,6 +23,9 @@ namespace {
 constexpr const char* kHelperClass = "VeltraneTrayBusHost";
 // Posted to the helper window: the host asked for the icon's context menu.
 constexpr UINT kContextMenuMessage = WM_USER + 1;
+// Posted to the helper window after a command of the exported menu, which may change it.
+constexpr UINT kRefreshMenuMessage = WM_USER + 2;
+constexpr UINT_PTR kRetryTimer = 1;
 
 bool RegisterHelperClass(WNDPROC procedure) {
     static std::once_flag once;
@@ -63,11 +67,12 @@ std::vector<SniPixmap> PixmapsOf(const Surface& picture) {
 // `take` keeps them off the screen as well. The interceptor before is put back at the end.
 class CPopupExport {
 public:
-    CPopupExport(CStatusNotifierItem& item, HWND& commandTarget, bool take) {
+    CPopupExport(CStatusNotifierItem& item, HWND& commandTarget, bool& seen, bool take) {
         m_previous =
-            SetPopupInterceptor([&item, &commandTarget, take](HMENU menu, UINT, HWND owner) {
+            SetPopupInterceptor([&item, &commandTarget, &seen, take](HMENU menu, UINT, HWND owner) {
                 item.SetMenu(MenuEntriesOf(menu, owner));
                 commandTarget = owner;
+                seen = true;
                 return take;
             });
     }
@@ -81,7 +86,8 @@ private:
 
 } // namespace
 
-CSniTrayHost::CSniTrayHost(TrayIconState state) : m_state(std::move(state)) {}
+CSniTrayHost::CSniTrayHost(TrayIconState state, std::function<void()> onPlacement)
+    : m_state(std::move(state)), m_onPlacement(std::move(onPlacement)) {}
 
 CSniTrayHost::~CSniTrayHost() {
     if (m_watch != 0) {
@@ -116,25 +122,55 @@ bool CSniTrayHost::Start() {
     callbacks.contextMenu = [this](int x, int y) {
         PostMessageA(m_helper, kContextMenuMessage, static_cast<WPARAM>(x), static_cast<LPARAM>(y));
     };
-    callbacks.menuAboutToShow = [this] { RightClick(false); };
+    callbacks.menuAboutToShow = [this] { LearnMenu(); };
     callbacks.menuCommand = [this](unsigned int command) {
         HWND target = IsWindow(m_commandTarget) ? m_commandTarget : m_state.owner;
         PostMessageA(target, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(command), 0), 0);
+        PostMessageA(m_helper, kRefreshMenuMessage, 0, 0);
     };
-    auto item = std::make_unique<CStatusNotifierItem>(std::move(data), std::move(callbacks));
-    if (!item->Start() || !item->WatcherPresent()) {
-        return false;
-    }
+    m_item = std::make_unique<CStatusNotifierItem>(std::move(data), std::move(callbacks));
     m_helper = CreateWindowExA(0, kHelperClass, "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr,
                                nullptr);
     if (m_helper == nullptr) {
+        m_item.reset();
         return false;
     }
     SetWindowLongPtrA(m_helper, GWL_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    m_item = std::move(item);
+    // Hosts read the menu when the item registers, so it is whole before then; without a
+    // watcher nobody reads it, and the owner is left alone.
+    m_item->SetRegisteringCallback([this] {
+        m_hasMenu = LearnMenu();
+        m_item->SetMenuAdvertised(m_hasMenu);
+    });
+    if (!m_item->Start()) {
+        m_item.reset();
+        return false;
+    }
+    m_item->WaitUntilSettled(kSettleMs);
+    m_item->SetShownCallback([this] {
+        if (m_onPlacement) {
+            m_onPlacement();
+        }
+    });
     m_watch = AddThreadWatch(
         m_item->PollFd(), [this] { return m_item->PollEvents(); }, [this] { Dispatch(); });
+    ArmRetry();
+    // The owner usually adds its icon while it sets itself up, and its menu's checks and
+    // states change as it finishes: the menu is learnt again once its loop runs.
+    PostMessageA(m_helper, kRefreshMenuMessage, 0, 0);
     return m_watch != 0;
+}
+
+bool CSniTrayHost::OnBus() const {
+    return m_item && m_item->IsShown();
+}
+
+// A right click nobody sees: the popup the owner tracks in answer is exported, not shown.
+bool CSniTrayHost::LearnMenu() {
+    CProbeScope probe;
+    m_popupSeen = false;
+    RightClick(false);
+    return m_popupSeen;
 }
 
 void CSniTrayHost::Dispatch() {
@@ -143,6 +179,16 @@ void CSniTrayHost::Dispatch() {
     if (m_item->PollFd() < 0 && m_watch != 0) {
         RemoveThreadWatch(m_watch);
         m_watch = 0;
+    }
+    ArmRetry();
+}
+
+void CSniTrayHost::ArmRetry() {
+    int due = m_item ? m_item->NextTimeoutMs() : -1;
+    if (due >= 0) {
+        SetTimer(m_helper, kRetryTimer, static_cast<UINT>(due > 0 ? due : 1), nullptr);
+    } else {
+        KillTimer(m_helper, kRetryTimer);
     }
 }
 
@@ -189,7 +235,7 @@ void CSniTrayHost::Send(const std::vector<TrayMouseMessage>& messages) const {
 }
 
 void CSniTrayHost::RightClick(bool showPopup) {
-    CPopupExport exporting(*m_item, m_commandTarget, !showPopup);
+    CPopupExport exporting(*m_item, m_commandTarget, m_popupSeen, !showPopup);
     Send({TrayMouseMessage::Move, TrayMouseMessage::RightDown, TrayMouseMessage::RightUp});
 }
 
@@ -201,6 +247,14 @@ LRESULT CSniTrayHost::HelperProc(HWND window, UINT message, WPARAM wParam, LPARA
         SetCursorPosition(POINT{static_cast<LONG>(static_cast<int>(wParam)),
                                 static_cast<LONG>(static_cast<int>(lParam))});
         host->RightClick(true);
+        return 0;
+    }
+    if (message == kRefreshMenuMessage && host != nullptr && host->m_item && host->m_hasMenu) {
+        host->LearnMenu();
+        return 0;
+    }
+    if (message == WM_TIMER && wParam == kRetryTimer && host != nullptr && host->m_item) {
+        host->Dispatch();
         return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);

@@ -5,6 +5,7 @@
 #include "platform/user/input_api.h"
 #include "platform/user/message_api.h"
 #include "platform/user/position_api.h"
+#include "platform/user/probe_scope.h"
 #include "platform/user/ui_thread_state.h"
 #include "platform/user/window_api.h"
 #include "platform/user/window_geometry.h"
@@ -148,6 +149,9 @@ HWND GetForegroundWindow() {
 }
 
 BOOL SetForegroundWindow(HWND handle) {
+    if (IsProbeRunning()) {
+        return FALSE;
+    }
     if (std::optional<ForeignWindowId> foreign = ForeignIdOf(handle)) {
         return Display().SendForeignRequest(*foreign, ForeignRequest::Foreground, 0) ? TRUE : FALSE;
     }

@@ -409,25 +409,9 @@ bool IsX11DisplayRunning() {
     return ActiveX11Display() != nullptr;
 }
 
-// The wait for a tray runs without the lock, so that other threads keep drawing meanwhile.
 bool X11Display::AddTrayIcon(const TrayIconDesc& icon) {
-    auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(X11TrayArea::kTrayWaitMs);
-    for (;;) {
-        {
-            std::lock_guard guard(m_lock);
-            if (!m_tray || X11Connection::Failed()) {
-                return false;
-            }
-            if (m_tray->TrayPresent()) {
-                return m_tray->Add(icon);
-            }
-        }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    std::lock_guard guard(m_lock);
+    return m_tray && !X11Connection::Failed() && m_tray->Add(icon);
 }
 
 bool X11Display::ModifyTrayIcon(const TrayIconDesc& icon) {

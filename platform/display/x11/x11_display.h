@@ -46,8 +46,8 @@ public:
     void SetCursorShape(HCURSOR cursor) override;
     int EventFd() const override { return m_pollFd; }
     void PumpEvents() override;
-    // XEmbed icons in the desktop's system tray; adding waits up to X11TrayArea::kTrayWaitMs
-    // for a tray when there is none.
+    // XEmbed icons in the desktop's system tray; an icon added while there is none docks when
+    // one starts.
     bool AddTrayIcon(const TrayIconDesc& icon) override;
     bool ModifyTrayIcon(const TrayIconDesc& icon) override;
     bool DeleteTrayIcon(HWND owner, UINT id) override;

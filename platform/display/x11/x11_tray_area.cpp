@@ -3,6 +3,7 @@
 #include "platform/user/tray_mouse.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 // The tray icon's header names Xlib's connection type as Xlib does.
@@ -114,6 +115,11 @@ bool X11TrayArea::Add(const TrayIconDesc& desc) {
     icon->xembed->SetIcon(ImagesOf(desc.picture));
     if (!icon->xembed->Start()) {
         return false;
+    }
+    if (!icon->xembed->TrayPresent() && !m_toldNoTray) {
+        m_toldNoTray = true;
+        std::fprintf(stderr, "veltrane: no system tray on this desktop yet; the icon shows when "
+                             "one starts\n");
     }
     m_icons.push_back(std::move(icon));
     return true;

@@ -2,9 +2,9 @@
 
 // The notification area on X11: each icon of the layer is an XEmbed tray icon docked in the
 // desktop's system tray, and the pointer on it becomes the owner's callback messages. Docking
-// again when the tray restarts or first appears is the icons' own work; adding an icon waits a
-// little for a tray when there is none yet (a program started with the session may be up
-// before the panel).
+// again when the tray restarts or first appears is the icons' own work, so adding an icon never
+// waits: a program started with the session may be up long before its panel, and its window
+// must not wait for it.
 
 #include "platform/display/x11/x11_headers.h"
 #include "platform/user/display_driver.h"
@@ -15,9 +15,6 @@
 
 class X11TrayArea {
 public:
-    // How long adding an icon waits for a system tray to appear when there is none.
-    static constexpr int kTrayWaitMs = 3000;
-
     X11TrayArea(XDisplay* display, int screen);
     ~X11TrayArea();
     X11TrayArea(const X11TrayArea&) = delete;
@@ -25,6 +22,8 @@ public:
 
     // Is a system tray there now? One round trip to the server.
     bool TrayPresent() const;
+    // The icon is pending until a tray takes it; the first icon added with no tray there says
+    // so once on stderr.
     bool Add(const TrayIconDesc& icon);
     bool Modify(const TrayIconDesc& icon);
     bool Delete(HWND owner, UINT id);
@@ -40,4 +39,5 @@ private:
     int m_screen;
     Atom m_selection;
     std::vector<std::unique_ptr<Icon>> m_icons;
+    bool m_toldNoTray = false;
 };

@@ -81,9 +81,13 @@ std::vector<CDBusMenuExporter::Property> CDBusMenuExporter::PropertiesOf(int id)
         if (!node.item.enabled) {
             properties.push_back({"enabled", 'b', "", 0});
         }
-        if (node.item.checked) {
+        if (node.item.checked || node.item.checkable) {
             properties.push_back({"toggle-type", 's', "checkmark", 0});
-            properties.push_back({"toggle-state", 'i', "", 1});
+            properties.push_back({"toggle-state", 'i', "", node.item.checked ? 1 : 0});
+        }
+        if (node.item.isDefault) {
+            // Vendor properties carry the "x-<vendor>-" prefix; hosts that know none pass it by.
+            properties.push_back({"x-veltrane-default", 'b', "", 1});
         }
     }
     if (!node.children.empty() || id == 0) {

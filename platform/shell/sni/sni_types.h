@@ -37,10 +37,13 @@ struct SniMenuItem {
     bool enabled = true;
     bool checked = false;
     // The entry a double-click runs, drawn in bold by the program's own menus. The exported
-    // menu has no way to show it; it is kept so that a caller can find the command.
+    // menu has no standard way to show it and marks it with a property of our own.
     bool isDefault = false;
     bool separator = false;
     std::vector<SniMenuItem> children;
+    // The program sets this entry's check mark: hosts give it its check box from the start,
+    // checked or not, so it keeps its shape when the check moves.
+    bool checkable = false;
 
     bool operator==(const SniMenuItem&) const = default;
 };

@@ -23,7 +23,7 @@ const char* StatusText(SniStatus status) {
     return "Active";
 }
 
-const std::vector<std::string>& PropertyNames() {
+const std::vector<std::string>& PropertyNames(bool withMenu) {
     static const std::vector<std::string> names = {"Category",
                                                    "Id",
                                                    "Title",
@@ -40,7 +40,8 @@ const std::vector<std::string>& PropertyNames() {
                                                    "ToolTip",
                                                    "ItemIsMenu",
                                                    "Menu"};
-    return names;
+    static const std::vector<std::string> withoutMenu(names.begin(), names.end() - 1);
+    return withMenu ? names : withoutMenu;
 }
 
 void AppendStringVariant(DBusMessageIter* iter, const std::string& text) {
@@ -95,7 +96,18 @@ bool CStatusNotifierItem::Start() {
         !m_menu.Export(m_bus.Connection(), m_data.menuPath)) {
         return false;
     }
-    m_registration = std::make_unique<CWatcherRegistration>(m_busName);
+    m_registration = std::make_unique<CWatcherRegistration>(
+        m_busName,
+        [this] {
+            if (m_onRegistering) {
+                m_onRegistering();
+            }
+        },
+        [this] {
+            if (m_onShown) {
+                m_onShown();
+            }
+        });
     if (!m_registration->Start(m_bus.Connection())) {
         return false;
     }
@@ -104,18 +116,37 @@ bool CStatusNotifierItem::Start() {
     return true;
 }
 
-bool CStatusNotifierItem::WaitForRegistration(int timeoutMs) {
+void CStatusNotifierItem::Dispatch() {
+    if (m_registration) {
+        m_registration->RetryIfDue();
+    }
+    m_bus.Dispatch();
+}
+
+bool CStatusNotifierItem::WaitFor(const std::function<bool()>& done, int timeoutMs) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!IsRegistered() && m_bus.IsOpen()) {
+    while (!done() && m_bus.IsOpen()) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                         deadline - std::chrono::steady_clock::now())
                         .count();
         if (left <= 0) {
             break;
         }
-        m_bus.WaitAndDispatch(static_cast<int>(left));
+        int retry = NextTimeoutMs();
+        m_bus.WaitAndDispatch(retry >= 0 && retry < left ? retry : static_cast<int>(left));
+        if (m_registration) {
+            m_registration->RetryIfDue();
+        }
     }
-    return IsRegistered();
+    return done();
+}
+
+bool CStatusNotifierItem::WaitForRegistration(int timeoutMs) {
+    return WaitFor([this] { return IsRegistered(); }, timeoutMs);
+}
+
+bool CStatusNotifierItem::WaitUntilSettled(int timeoutMs) {
+    return WaitFor([this] { return !m_registration || m_registration->Settled(); }, timeoutMs);
 }
 
 void CStatusNotifierItem::AppendToolTip(DBusMessageIter* iter) const {
@@ -195,7 +226,8 @@ DBusHandlerResult CStatusNotifierItem::Handle(DBusMessage* message) {
         sni::ReplyEmpty(connection, message);
         return DBUS_HANDLER_RESULT_HANDLED;
     }
-    if (sni::AnswerPropertiesCall(connection, message, kItemInterface, PropertyNames(),
+    if (sni::AnswerPropertiesCall(connection, message, kItemInterface,
+                                  PropertyNames(m_menuAdvertised),
                                   [this](DBusMessageIter* iter, const std::string& name) {
                                       AppendProperty(iter, name);
                                   }) ||

@@ -5,6 +5,7 @@
 #include "platform/shell/sni/sni_types.h"
 #include "platform/shell/sni/watcher_registration.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,7 +21,8 @@
 // belongs to one thread.
 //
 // While the item lives it is exported; it is registered with the watcher whenever one exists,
-// including a watcher that starts after the item or restarts (IsRegistered tells).
+// including a watcher that starts after the item or restarts (IsRegistered tells), and
+// IsShown tells whether a host sees it as well (a watcher may have none).
 class CStatusNotifierItem {
 public:
     CStatusNotifierItem(SniItemData data, SniCallbacks callbacks);
@@ -33,15 +35,31 @@ public:
     bool Start();
     bool IsRegistered() const { return m_registration && m_registration->IsRegistered(); }
     bool WatcherPresent() const { return m_registration && m_registration->WatcherPresent(); }
+    bool IsShown() const { return m_registration && m_registration->IsShown(); }
+    // Runs, inside Dispatch, whenever IsShown changes.
+    void SetShownCallback(std::function<void()> onChange) { m_onShown = std::move(onChange); }
+    // Runs right before each registration with a watcher (inside Start or Dispatch): the
+    // moment to bring the menu up to date, since hosts read it first thing.
+    void SetRegisteringCallback(std::function<void()> before) {
+        m_onRegistering = std::move(before);
+    }
+    // An item whose owner shows no popup of its own advertises no menu, so that hosts ask it
+    // with ContextMenu instead of opening an empty one. Read by hosts as the item registers.
+    void SetMenuAdvertised(bool advertised) { m_menuAdvertised = advertised; }
     // For a caller without a loop of its own: dispatches until the watcher has taken the item
     // or timeoutMs has passed.
     bool WaitForRegistration(int timeoutMs);
+    // Dispatches until every call to the watcher has its answer, at most timeoutMs.
+    bool WaitUntilSettled(int timeoutMs);
+    // How soon Dispatch has work without the descriptor being ready (a registration to try
+    // again), in milliseconds; -1 when it has none.
+    int NextTimeoutMs() const { return m_registration ? m_registration->RetryInMs() : -1; }
     const std::string& BusName() const { return m_busName; }
     static constexpr const char* kObjectPath = "/StatusNotifierItem";
 
     int PollFd() const { return m_bus.PollFd(); }
     short PollEvents() const { return m_bus.PollEvents(); }
-    void Dispatch() { m_bus.Dispatch(); }
+    void Dispatch();
 
     // Changes tell the host through the item's signals.
     void SetTitle(const std::string& title);
@@ -58,6 +76,7 @@ private:
     void AppendToolTip(DBusMessageIter* iter) const;
     void Emit(const char* signal, const char* argument = nullptr);
     bool TakeBusName();
+    bool WaitFor(const std::function<bool()>& done, int timeoutMs);
 
     CSessionBus m_bus; // first in, last out: everything below uses its connection
     SniItemData m_data;
@@ -65,4 +84,7 @@ private:
     CDBusMenuExporter m_menu;
     std::unique_ptr<CWatcherRegistration> m_registration;
     std::string m_busName;
+    std::function<void()> m_onShown;
+    std::function<void()> m_onRegistering;
+    bool m_menuAdvertised = true;
 };

@@ -4,6 +4,7 @@
 #include "platform/user/message_api.h"
 #include "platform/user/paint_api.h"
 #include "platform/user/position_api.h"
+#include "platform/user/probe_scope.h"
 #include "platform/user/window_api.h"
 
 namespace {
@@ -74,6 +75,9 @@ INT_PTR DialogBoxIndirectParamA(HINSTANCE instance, const DialogDesc& dialog, HW
 INT_PTR DialogBoxIndirectParamFilteredA(HINSTANCE instance, const DialogDesc& dialog, HWND owner,
                                         DLGPROC procedure, LPARAM init, MODALMSGFILTER filter,
                                         void* context) {
+    if (IsProbeRunning()) {
+        return -1;
+    }
     HWND disabled = ModalOwner(owner);
     bool wasEnabled = disabled && IsWindowEnabled(disabled);
     DialogDesc hidden = dialog;

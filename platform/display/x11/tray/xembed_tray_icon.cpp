@@ -4,7 +4,10 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <cctype>
+#include <cerrno>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -173,7 +176,31 @@ bool CXEmbedTrayIcon::CreateWindow() {
     long info[2] = {kXEmbedVersion, kXEmbedMapped};
     XChangeProperty(m_display, m_window, m_xembedInfo, m_xembedInfo, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(info), 2);
+    NameWindow();
     return true;
+}
+
+// Trays sort, place and list their icons by the window's class and name, as they do every
+// other program's; an icon without them is one some trays put out of sight.
+void CXEmbedTrayIcon::NameWindow() {
+    std::string name = program_invocation_short_name;
+    if (name.empty()) {
+        name = "veltrane";
+    }
+    std::string className = name;
+    className[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(className[0])));
+    XClassHint hint{name.data(), className.data()};
+    XSetClassHint(m_display, m_window, &hint);
+    // Not the program's bare name, which its own windows (a message box's caption) may carry.
+    std::string title = name + " tray icon";
+    XStoreName(m_display, m_window, title.c_str());
+    XChangeProperty(m_display, m_window, Intern(m_display, "_NET_WM_NAME"),
+                    Intern(m_display, "UTF8_STRING"), 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(title.data()),
+                    static_cast<int>(title.size()));
+    long pid = static_cast<long>(getpid());
+    XChangeProperty(m_display, m_window, Intern(m_display, "_NET_WM_PID"), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<unsigned char*>(&pid), 1);
 }
 
 void CXEmbedTrayIcon::Paint() {

@@ -22,6 +22,10 @@ struct TrayPointerEvent {
 // it has the parent's background and its pixels are drawn over it where they are mostly
 // opaque. It is drawn at whatever size the tray gives it.
 //
+// The icon window carries the program's name as its WM_CLASS (instance and class), names itself
+// "<program> tray icon" (WM_NAME, _NET_WM_NAME) and its process in _NET_WM_PID, as other
+// programs' tray icons do.
+//
 // Keeping the icon docked is this object's job: when no tray exists yet it waits for one to
 // announce itself (MANAGER on the root window), and when the tray goes away (DestroyNotify of
 // the selection owner) the icon window is dropped and a fresh one docks with the next tray.
@@ -56,6 +60,7 @@ private:
     void Dock();
     void DropWindow();
     bool CreateWindow();
+    void NameWindow();
     Visual* TrayVisual(int& depth) const;
     void Paint();
     void Report(TrayPointerEvent::Kind kind, unsigned int button, int rootX, int rootY, Time time);

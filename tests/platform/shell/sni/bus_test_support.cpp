@@ -210,30 +210,99 @@ DBusHandlerResult CSignalRecorder::OnMessage(DBusConnection*, DBusMessage* messa
     return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
 }
 
-bool CTestWatcher::Start() {
+bool CTestWatcher::Start(bool ownThread) {
+    Stop();
     m_peer = std::make_unique<CTestPeer>();
     if (!m_peer->IsOpen()) {
         return false;
+    }
+    static const DBusObjectPathVTable vtable = {
+        nullptr, &CTestWatcher::OnMessage, nullptr, nullptr, nullptr, nullptr};
+    dbus_connection_register_object_path(m_peer->Connection(), "/StatusNotifierWatcher", &vtable,
+                                         this);
+    {
+        std::lock_guard guard(m_lock);
+        m_registrations.clear();
     }
     DBusError error;
     dbus_error_init(&error);
     int result = dbus_bus_request_name(m_peer->Connection(), "org.kde.StatusNotifierWatcher",
                                        DBUS_NAME_FLAG_DO_NOT_QUEUE, &error);
     dbus_error_free(&error);
-    static const DBusObjectPathVTable vtable = {
-        nullptr, &CTestWatcher::OnMessage, nullptr, nullptr, nullptr, nullptr};
-    dbus_connection_register_object_path(m_peer->Connection(), "/StatusNotifierWatcher", &vtable,
-                                         this);
-    m_registrations.clear();
+    if (ownThread) {
+        m_stop = false;
+        m_thread = std::thread([this] { Serve(); });
+    }
     return result == DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER;
 }
 
+void CTestWatcher::Serve() {
+    while (!m_stop) {
+        pollfd entry{m_peer->Fd(), POLLIN, 0};
+        poll(&entry, 1, 20);
+        std::lock_guard guard(m_lock);
+        m_peer->Dispatch();
+    }
+}
+
 void CTestWatcher::Stop() {
+    if (m_thread.joinable()) {
+        m_stop = true;
+        m_thread.join();
+    }
     m_peer.reset();
+}
+
+std::vector<CTestWatcher::Registration> CTestWatcher::Registrations() const {
+    std::lock_guard guard(m_lock);
+    return m_registrations;
+}
+
+int CTestWatcher::Refused() const {
+    std::lock_guard guard(m_lock);
+    return m_refused;
+}
+
+void CTestWatcher::RefuseRegistrations(int count) {
+    std::lock_guard guard(m_lock);
+    m_toRefuse = count;
+}
+
+void CTestWatcher::SetHostRegistered(bool registered, bool announce) {
+    std::lock_guard guard(m_lock);
+    m_hostRegistered = registered;
+    if (!announce) {
+        return;
+    }
+    DBusMessage* signal = dbus_message_new_signal(
+        "/StatusNotifierWatcher", "org.kde.StatusNotifierWatcher",
+        registered ? "StatusNotifierHostRegistered" : "StatusNotifierHostUnregistered");
+    dbus_connection_send(m_peer->Connection(), signal, nullptr);
+    dbus_message_unref(signal);
+    dbus_connection_flush(m_peer->Connection());
 }
 
 DBusHandlerResult CTestWatcher::OnMessage(DBusConnection* connection, DBusMessage* message,
                                           void* self) {
+    auto* watcher = static_cast<CTestWatcher*>(self);
+    std::lock_guard guard(watcher->m_lock);
+    return watcher->Handle(connection, message);
+}
+
+DBusHandlerResult CTestWatcher::Handle(DBusConnection* connection, DBusMessage* message) {
+    if (dbus_message_is_method_call(message, DBUS_INTERFACE_PROPERTIES, "Get")) {
+        DBusMessage* reply = dbus_message_new_method_return(message);
+        DBusMessageIter iter;
+        DBusMessageIter variant;
+        dbus_bool_t host = m_hostRegistered ? TRUE : FALSE;
+        dbus_message_iter_init_append(reply, &iter);
+        dbus_message_iter_open_container(&iter, DBUS_TYPE_VARIANT, "b", &variant);
+        dbus_message_iter_append_basic(&variant, DBUS_TYPE_BOOLEAN, &host);
+        dbus_message_iter_close_container(&iter, &variant);
+        dbus_connection_send(connection, reply, nullptr);
+        dbus_message_unref(reply);
+        return DBUS_HANDLER_RESULT_HANDLED;
+    }
     if (!dbus_message_is_method_call(message, "org.kde.StatusNotifierWatcher",
                                      "RegisterStatusNotifierItem")) {
         return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
@@ -242,8 +311,16 @@ DBusHandlerResult CTestWatcher::OnMessage(DBusConnection* connection, DBusMessag
     if (!dbus_message_get_args(message, nullptr, DBUS_TYPE_STRING, &service, DBUS_TYPE_INVALID)) {
         return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
     }
-    static_cast<CTestWatcher*>(self)->m_registrations.push_back(
-        {service, dbus_message_get_sender(message)});
+    if (m_toRefuse > 0) {
+        --m_toRefuse;
+        ++m_refused;
+        DBusMessage* error = dbus_message_new_error(message, DBUS_ERROR_UNKNOWN_OBJECT,
+                                                    "no object at /StatusNotifierWatcher yet");
+        dbus_connection_send(connection, error, nullptr);
+        dbus_message_unref(error);
+        return DBUS_HANDLER_RESULT_HANDLED;
+    }
+    m_registrations.push_back({service, dbus_message_get_sender(message)});
     DBusMessage* reply = dbus_message_new_method_return(message);
     dbus_connection_send(connection, reply, nullptr);
     dbus_message_unref(reply);

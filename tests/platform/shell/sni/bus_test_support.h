@@ -6,10 +6,13 @@
 
 #include "platform/shell/sni/session_bus.h"
 
+#include <atomic>
 #include <dbus/dbus.h>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 struct MessageRelease {
@@ -75,25 +78,45 @@ private:
     std::vector<std::string> m_signals;
 };
 
-// The panel's side: takes the watcher's name and remembers who registered what.
+// The panel's side: takes the watcher's name and remembers who registered what. It can play
+// what real watchers do now and then: have no host registered (a watcher some other program
+// started), or refuse registrations for a while (a restarted one that owns its name before its
+// object is there). Run on a thread of its own (Start(true)), it answers while the test's own
+// thread is blocked in a call, as a panel in another process does; everything it keeps is
+// then read under its lock.
 class CTestWatcher {
 public:
     struct Registration {
         std::string service;
         std::string sender;
     };
-    bool Start();
+    ~CTestWatcher() { Stop(); }
+    bool Start(bool ownThread = false);
     void Stop();
-    int Fd() const { return m_peer ? m_peer->Fd() : -1; }
+    int Fd() const { return m_thread.joinable() || !m_peer ? -1 : m_peer->Fd(); }
     void Dispatch() {
-        if (m_peer) {
+        if (m_peer && !m_thread.joinable()) {
             m_peer->Dispatch();
         }
     }
-    const std::vector<Registration>& Registrations() const { return m_registrations; }
+    std::vector<Registration> Registrations() const;
+    // Whether a host is registered with the watcher; a change is signalled as a real
+    // watcher signals it, unless `announce` is false (some drop a vanished host silently).
+    void SetHostRegistered(bool registered, bool announce = true);
+    // The next `count` registrations are answered with org.freedesktop.DBus.Error.UnknownObject.
+    void RefuseRegistrations(int count);
+    int Refused() const;
 
 private:
     static DBusHandlerResult OnMessage(DBusConnection*, DBusMessage* message, void* self);
+    DBusHandlerResult Handle(DBusConnection* connection, DBusMessage* message);
+    void Serve();
     std::unique_ptr<CTestPeer> m_peer;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    mutable std::recursive_mutex m_lock;
     std::vector<Registration> m_registrations;
+    bool m_hostRegistered = true;
+    int m_toRefuse = 0;
+    int m_refused = 0;
 };

@@ -24,12 +24,13 @@ TEST_F(SniTest, LayoutListsTheEntriesWithTheirProperties) {
     MessagePtr layout = CallMenu("GetLayout", LayoutArguments(0, -1, {}));
     EXPECT_EQ(Describe(layout.get()),
               "2, (0, {\"children-display\": <\"submenu\">}, ["
-              "<(1, {\"label\": <\"_Open\">}, [])>, "
+              "<(1, {\"label\": <\"_Open\">, \"x-veltrane-default\": <true>}, [])>, "
               "<(2, {\"label\": <\"_About Veltrane...\">}, [])>, "
               "<(3, {\"type\": <\"separator\">}, [])>, "
               "<(4, {\"label\": <\"_Start\">, \"toggle-type\": <\"checkmark\">, "
               "\"toggle-state\": <1>}, [])>, "
-              "<(5, {\"label\": <\"S_top\">}, [])>, "
+              "<(5, {\"label\": <\"S_top\">, \"toggle-type\": <\"checkmark\">, "
+              "\"toggle-state\": <0>}, [])>, "
               "<(6, {\"type\": <\"separator\">}, [])>, "
               "<(7, {\"label\": <\"Test Sound\">}, [])>, "
               "<(8, {\"label\": <\"Stop Test\">, \"enabled\": <false>}, [])>, "
@@ -124,8 +125,10 @@ TEST_F(SniTest, MenuAboutToShowLetsTheProgramRefreshIt) {
     EXPECT_EQ(Describe(CallMenu("AboutToShow", Ints({0})).get()), "true");
     ASSERT_TRUE(m_loop.RunUntil([&] { return !recorder.Signals().empty(); }));
     EXPECT_EQ(recorder.Signals(), (std::vector<std::string>{"LayoutUpdated 3, 0"}));
+    // Unchecked, it keeps its check box.
     EXPECT_EQ(Describe(CallMenu("GetLayout", LayoutArguments(4, 0, {})).get()),
-              "3, (4, {\"label\": <\"_Start\">}, [])");
+              "3, (4, {\"label\": <\"_Start\">, \"toggle-type\": <\"checkmark\">, "
+              "\"toggle-state\": <0>}, [])");
     EXPECT_EQ(Describe(CallMenu("GetLayout", LayoutArguments(5, 0, {"toggle-state"})).get()),
               "3, (5, {\"toggle-state\": <1>}, [])");
     // Nothing changed the second time.

@@ -4,6 +4,7 @@
 #include "platform/gdi/icons.h"
 #include "platform/menu/menu_api.h"
 #include "platform/shell/notify_icon.h"
+#include "platform/user/dialogs/message_box.h"
 #include "user_test_support.h"
 #include "tests/platform/shell/tray_test_support.h"
 // clang-format on
@@ -26,14 +27,21 @@ protected:
     void SetUp() override {
         WindowTest::SetUp();
         ASSERT_TRUE(m_host.IsOpen()) << "no session bus";
-        ASSERT_TRUE(m_watcher.Start());
+        // The watcher answers from a thread of its own, as a panel's does from its process,
+        // while NIM_ADD waits for its answers.
+        ASSERT_TRUE(m_watcher.Start(true));
         m_loop.Add(m_host);
         m_loop.Add([this] { return m_watcher.Fd(); }, [this] { m_watcher.Dispatch(); });
         // The owner's loop, which also serves the item's connection.
         m_loop.Add([] { return -1; }, [] { Pump(); });
         m_owner = Make(WS_POPUP, 0, 0, 10, 10);
         Handler() = [this](HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT*) {
-            if (window == m_owner && message == kCallback && lParam == WM_RBUTTONUP) {
+            if (window == m_owner && message == kCallback && lParam == WM_RBUTTONDOWN &&
+                m_opensABox && m_boxes++ == 0) {
+                m_boxResult = MessageBoxA(m_owner, "About", "About", MB_OK);
+            }
+            if (window == m_owner && message == kCallback && lParam == WM_RBUTTONUP &&
+                !m_opensABox) {
                 GetCursorPos(&m_cursorAtRightClick);
                 TrackTrayPopup();
             }
@@ -41,8 +49,14 @@ protected:
                 ++m_shownOnScreen;
                 EndMenu();
             }
-            if (message == WM_INITMENUPOPUP && m_ownerDrawsItems) {
-                MakeOwnerDrawn(reinterpret_cast<HMENU>(wParam));
+            if (message == WM_INITMENUPOPUP) {
+                // The update pass sets the checks, as a program's command handlers do.
+                auto popup = reinterpret_cast<HMENU>(wParam);
+                CheckMenuItem(popup, 131, MF_BYCOMMAND | (m_sweeping ? MF_CHECKED : 0));
+                CheckMenuItem(popup, 132, MF_BYCOMMAND | (m_sweeping ? 0 : MF_CHECKED));
+                if (m_ownerDrawsItems) {
+                    MakeOwnerDrawn(popup);
+                }
             }
             return false;
         };
@@ -58,7 +72,8 @@ protected:
     void TrackTrayPopup() {
         HMENU popup = CreatePopupMenu();
         AppendMenuA(popup, MF_STRING, 32779, "&Open");
-        AppendMenuA(popup, MF_STRING | MF_CHECKED, 131, "&Start");
+        AppendMenuA(popup, MF_STRING, 131, "&Start");
+        AppendMenuA(popup, MF_STRING, 132, "S&top");
         AppendMenuA(popup, MF_SEPARATOR, 0, nullptr);
         AppendMenuA(popup, MF_STRING, 32778, "E&xit");
         SetMenuDefaultItem(popup, 0, TRUE);
@@ -85,6 +100,7 @@ protected:
         return m_loop.RunUntil([&] { return !watcher.Registrations().empty(); });
     }
     std::string Service() const { return m_watcher.Registrations().back().service; }
+    bool OnDisplay() { return !ActiveHeadlessDisplay()->TrayIcons().empty(); }
 
     MessagePtr CallItem(const char* interfaceName, const char* method,
                         const std::function<void(DBusMessageIter*)>& arguments = {}) {
@@ -117,6 +133,9 @@ protected:
         }
         return messages;
     }
+    // The menu is learnt as the item registers and once more when the owner's loop runs, its
+    // set-up done: a right click nobody sees each time.
+    bool MenuLearntAfterStart() { return CallbacksArrive(6); }
     bool CallbacksArrive(std::size_t count) {
         return m_loop.RunUntil([&] { return Callbacks().size() >= count; });
     }
@@ -128,6 +147,10 @@ protected:
     HICON m_icon = nullptr;
     int m_shownOnScreen = 0;
     bool m_ownerDrawsItems = false;
+    bool m_sweeping = true;
+    bool m_opensABox = false; // the owner answers a right click with a box, not a popup
+    int m_boxes = 0;
+    int m_boxResult = 0;
     POINT m_cursorAtRightClick{-1, -1};
 };
 
@@ -161,15 +184,61 @@ TEST_F(SniNotifyIcon, TheIconRegistersAndReadsBackInsteadOfGoingToTheDisplay) {
     EXPECT_EQ(ItemProperty("ToolTip"), "<(\"\", [], \"Stopped\", \"\")>");
 }
 
+// A watcher is no host: one started by some other program leaves the icon to the display's
+// area until a host registers with it, and the icon goes back when the host leaves.
+TEST_F(SniNotifyIcon, AWatcherWithoutAHostLeavesTheIconOnTheDisplayUntilOneComes) {
+    m_watcher.SetHostRegistered(false);
+    NOTIFYICONDATAA data = Record();
+    ASSERT_TRUE(Shell_NotifyIconA(NIM_ADD, &data));
+    ASSERT_TRUE(RegisteredWith(m_watcher));
+    EXPECT_TRUE(OnDisplay());
+
+    m_watcher.SetHostRegistered(true);
+    EXPECT_TRUE(m_loop.RunUntil([&] { return !OnDisplay(); }));
+    m_watcher.SetHostRegistered(false);
+    EXPECT_TRUE(m_loop.RunUntil([&] { return OnDisplay(); }));
+    // A host whose name vanishes, dropped by the watcher without a word.
+    m_watcher.SetHostRegistered(true);
+    ASSERT_TRUE(m_loop.RunUntil([&] { return !OnDisplay(); }));
+    m_watcher.SetHostRegistered(false, false);
+    CTestPeer().Close();
+    EXPECT_TRUE(m_loop.RunUntil([&] { return OnDisplay(); }));
+    // A watcher that goes takes the host with it; the next one with a host takes the icon.
+    m_watcher.SetHostRegistered(true);
+    ASSERT_TRUE(m_loop.RunUntil([&] { return !OnDisplay(); }));
+    m_watcher.Stop();
+    EXPECT_TRUE(m_loop.RunUntil([&] { return OnDisplay(); }));
+    ASSERT_TRUE(m_watcher.Start(true));
+    EXPECT_TRUE(m_loop.RunUntil([&] { return !OnDisplay(); }));
+}
+
+// A restarted watcher may own its name before its object exists and refuse the registration.
+TEST_F(SniNotifyIcon, ARefusedRegistrationIsTriedAgain) {
+    m_watcher.RefuseRegistrations(2);
+    NOTIFYICONDATAA data = Record();
+    ASSERT_TRUE(Shell_NotifyIconA(NIM_ADD, &data));
+    ASSERT_TRUE(RegisteredWith(m_watcher));
+    EXPECT_EQ(m_watcher.Refused(), 2);
+    EXPECT_TRUE(m_loop.RunUntil([&] { return !OnDisplay(); }));
+}
+
 TEST_F(SniNotifyIcon, ActivateAndContextMenuArriveAsTheMouseMessages) {
     NOTIFYICONDATAA data = Record();
     ASSERT_TRUE(Shell_NotifyIconA(NIM_ADD, &data));
     ASSERT_TRUE(RegisteredWith(m_watcher));
+    ASSERT_TRUE(MenuLearntAfterStart());
+    Log().clear();
 
     EXPECT_EQ(Describe(CallItem("org.kde.StatusNotifierItem", "Activate", Ints({5, 6})).get()), "");
     ASSERT_TRUE(CallbacksArrive(5));
     EXPECT_EQ(Callbacks(), (std::vector<UINT>{WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP,
                                               WM_LBUTTONDBLCLK, WM_LBUTTONUP}));
+    Log().clear();
+    EXPECT_EQ(
+        Describe(CallItem("org.kde.StatusNotifierItem", "SecondaryActivate", Ints({5, 6})).get()),
+        "");
+    ASSERT_TRUE(CallbacksArrive(3));
+    EXPECT_EQ(Callbacks(), (std::vector<UINT>{WM_MOUSEMOVE, WM_MBUTTONDOWN, WM_MBUTTONUP}));
 
     // The host wants the icon's own menu: a right click where the host says, so that the
     // popup the owner opens at the pointer shows there.
@@ -194,18 +263,36 @@ TEST_F(SniNotifyIcon, TheHostsMenuIsThePopupTheOwnerTracksAndItsChoiceComesBack)
     ASSERT_TRUE(Shell_NotifyIconA(NIM_ADD, &data));
     ASSERT_TRUE(RegisteredWith(m_watcher));
 
-    // The host is about to draw the menu: the owner gets its right click there and then, and
-    // the popup it tracks goes to the host instead of the screen.
-    EXPECT_EQ(Describe(CallMenu("AboutToShow", Ints({0})).get()), "true");
-    EXPECT_EQ(Callbacks(), (std::vector<UINT>{WM_MOUSEMOVE, WM_RBUTTONDOWN, WM_RBUTTONUP}));
+    // Whole as the item registers, after the owner's update pass, without a popup on screen:
+    // hosts build their copy then. Checkable entries carry their check box, set or not, and
+    // the default entry its mark.
+    EXPECT_EQ(ItemProperty("Menu"), "<@/MenuBar>");
+    ASSERT_TRUE(MenuLearntAfterStart());
+    EXPECT_EQ(Callbacks(), (std::vector<UINT>{WM_MOUSEMOVE, WM_RBUTTONDOWN, WM_RBUTTONUP,
+                                              WM_MOUSEMOVE, WM_RBUTTONDOWN, WM_RBUTTONUP}));
     EXPECT_EQ(m_shownOnScreen, 0);
-    MessagePtr layout = CallMenu("GetLayout", LayoutArguments(0, -1, {"label"}));
-    EXPECT_EQ(Describe(layout.get()), "2, (0, {}, [<(1, {\"label\": <\"_Open\">}, [])>, "
-                                      "<(2, {\"label\": <\"_Start\">}, [])>, <(3, {}, [])>, "
-                                      "<(4, {\"label\": <\"E_xit\">}, [])>])");
+    const char* layoutWhileSweeping =
+        "2, (0, {}, [<(1, {\"label\": <\"_Open\">, \"x-veltrane-default\": <true>}, [])>, "
+        "<(2, {\"label\": <\"_Start\">, \"toggle-type\": <\"checkmark\">, "
+        "\"toggle-state\": <1>}, [])>, "
+        "<(3, {\"label\": <\"S_top\">, \"toggle-type\": <\"checkmark\">, "
+        "\"toggle-state\": <0>}, [])>, <(4, {}, [])>, <(5, {\"label\": <\"E_xit\">}, [])>])";
+    std::vector<const char*> names = {"label", "toggle-type", "toggle-state", "x-veltrane-default"};
+    EXPECT_EQ(Describe(CallMenu("GetLayout", LayoutArguments(0, -1, names)).get()),
+              layoutWhileSweeping);
 
-    // "&Start" chosen in the host's copy: the command reaches the window that tracked it.
+    // The host is about to draw it: the owner's update pass runs again, and a change is news.
+    EXPECT_EQ(Describe(CallMenu("AboutToShow", Ints({0})).get()), "false");
+    m_sweeping = false;
+    EXPECT_EQ(Describe(CallMenu("AboutToShow", Ints({0})).get()), "true");
+    EXPECT_EQ(Describe(CallMenu("GetLayout", LayoutArguments(3, 0, {"toggle-state"})).get()),
+              "3, (3, {\"toggle-state\": <1>}, [])");
+    EXPECT_EQ(m_shownOnScreen, 0);
+
+    // "&Start" chosen in the host's copy: the command reaches the window that tracked it, and
+    // the menu is learnt again after it.
     Log().clear();
+    m_sweeping = true;
     MessagePtr clicked = CallMenu("Event", EventArguments(2, "clicked"));
     EXPECT_EQ(Describe(clicked.get()), "");
     ASSERT_TRUE(m_loop.RunUntil([&] { return Count(m_owner, WM_COMMAND) > 0; }));
@@ -214,6 +301,28 @@ TEST_F(SniNotifyIcon, TheHostsMenuIsThePopupTheOwnerTracksAndItsChoiceComesBack)
             EXPECT_EQ(entry.wParam, 131u);
         }
     }
+    EXPECT_TRUE(m_loop.RunUntil([&] {
+        return Describe(CallMenu("GetLayout", LayoutArguments(2, 0, {"toggle-state"})).get()) ==
+               "4, (2, {\"toggle-state\": <1>}, [])";
+    }));
+}
+
+// An owner that answers a right click with a box of its own and no popup: the probe leaves
+// the box unshown, no menu is advertised, and the host's ContextMenu is the real right click.
+TEST_F(SniNotifyIcon, AnOwnerWithoutAPopupAdvertisesNoMenu) {
+    m_opensABox = true;
+    NOTIFYICONDATAA data = Record();
+    ASSERT_TRUE(Shell_NotifyIconA(NIM_ADD, &data));
+    ASSERT_TRUE(RegisteredWith(m_watcher));
+    EXPECT_EQ(m_boxes, 1);
+    EXPECT_EQ(m_boxResult, 0) << "the probe's box must not open";
+    EXPECT_EQ(ItemProperty("Menu").rfind("error ", 0), 0u) << ItemProperty("Menu");
+    Log().clear();
+    EXPECT_EQ(Describe(CallItem("org.kde.StatusNotifierItem", "ContextMenu", Ints({9, 9})).get()),
+              "");
+    ASSERT_TRUE(CallbacksArrive(3));
+    EXPECT_EQ(Callbacks(), (std::vector<UINT>{WM_MOUSEMOVE, WM_RBUTTONDOWN, WM_RBUTTONUP}));
+    EXPECT_EQ(m_boxes, 2);
 }
 
 // The host draws the menu itself, so an owner that draws its items (the XP look) cannot apply
@@ -223,11 +332,11 @@ TEST_F(SniNotifyIcon, OwnerDrawnPopupReachesTheHostWithEveryItemAndItsText) {
     NOTIFYICONDATAA data = Record();
     ASSERT_TRUE(Shell_NotifyIconA(NIM_ADD, &data));
     ASSERT_TRUE(RegisteredWith(m_watcher));
-    EXPECT_EQ(Describe(CallMenu("AboutToShow", Ints({0})).get()), "true");
     MessagePtr layout = CallMenu("GetLayout", LayoutArguments(0, -1, {"label"}));
     EXPECT_EQ(Describe(layout.get()), "2, (0, {}, [<(1, {\"label\": <\"_Open\">}, [])>, "
-                                      "<(2, {\"label\": <\"_Start\">}, [])>, <(3, {}, [])>, "
-                                      "<(4, {\"label\": <\"E_xit\">}, [])>])");
+                                      "<(2, {\"label\": <\"_Start\">}, [])>, "
+                                      "<(3, {\"label\": <\"S_top\">}, [])>, <(4, {}, [])>, "
+                                      "<(5, {\"label\": <\"E_xit\">}, [])>])");
     EXPECT_EQ(m_shownOnScreen, 0);
 }
 
@@ -239,8 +348,7 @@ TEST_F(SniNotifyIcon, ARestartedWatcherSeesTheIconAgain) {
 
     m_watcher.Stop();
     CTestWatcher restarted;
-    m_loop.Add([&] { return restarted.Fd(); }, [&] { restarted.Dispatch(); });
-    ASSERT_TRUE(restarted.Start());
+    ASSERT_TRUE(restarted.Start(true));
     ASSERT_TRUE(RegisteredWith(restarted));
     EXPECT_EQ(restarted.Registrations().back().service, service);
 }

@@ -49,6 +49,8 @@ protected:
             {0, "", true, false, false, true, {}},
             {32778, "E&xit", true, false, false, false, {}},
         };
+        menu[3].checkable = true;
+        menu[4].checkable = true;
         return menu;
     }
 

@@ -8,6 +8,7 @@
 #include "platform/user/input_api.h"
 #include "platform/user/paint_api.h"
 #include "platform/user/position_api.h"
+#include "platform/user/probe_scope.h"
 #include "platform/user/window_api.h"
 #include "tests/platform/user/dialogs/dialog_items.h"
 
@@ -454,3 +455,31 @@ TEST_F(DialogTest, SystemModalBoxIsTopmostAndTakesTheForeground) {
     EXPECT_EQ(foreground, box);
     EXPECT_EQ(topAfterOther, box);
 }
+
+namespace {
+
+// While the layer asks a window for what it would show, what the window does in answer stays
+// off the screen: no modal box runs and the foreground stays; both come back after the scope.
+TEST_F(DialogTest, AProbeScopeRefusesModalBoxesAndKeepsTheForeground) {
+    HWND first = CreateDialogIndirectParamA(nullptr, SmallForm(), nullptr, EndingProc, 0);
+    HWND second = CreateDialogIndirectParamA(nullptr, SmallForm(), nullptr, EndingProc, 0);
+    ASSERT_TRUE(first && second);
+    ASSERT_TRUE(SetForegroundWindow(first));
+    {
+        CProbeScope probe;
+        EXPECT_TRUE(IsProbeRunning());
+        EXPECT_EQ(DialogBoxIndirectParamA(nullptr, SmallForm(), nullptr, EndingProc, 0), -1);
+        EXPECT_EQ(MessageBoxA(nullptr, "text", "caption", MB_OK), 0);
+        EXPECT_FALSE(SetForegroundWindow(second));
+        EXPECT_EQ(GetForegroundWindow(), first);
+    }
+    EXPECT_FALSE(IsProbeRunning());
+    EXPECT_TRUE(SetForegroundWindow(second));
+    EXPECT_EQ(GetForegroundWindow(), second);
+    ModalScript script({[] { ModalScript::Key(VK_ESCAPE); }});
+    EXPECT_EQ(DialogBoxIndirectParamA(nullptr, SmallForm(), nullptr, EndingProc, 0), IDCANCEL);
+    DestroyWindow(first);
+    DestroyWindow(second);
+}
+
+} // namespace

@@ -17,10 +17,13 @@
 // Xlib names its connection type Display; here it must not meet the layer's Display().
 #define Display XDisplay
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #undef Display
 #include "tests/support/test_desktop.h"
 
 #include <atomic>
+#include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -299,35 +302,30 @@ TEST_F(X11NotifyIcon, TheTipShowsInAWindowOfOursWhileThePointerRestsOnTheIcon) {
     EXPECT_TRUE(PumpUntil([&] { return !shown() && OverrideRedirectAt(rect) == None; }));
 }
 
-TEST_F(X11NotifyIcon, AddWaitsForATrayThatComesLate) {
-    // The panel starts a moment after the program, as autostart often has it. The thread
-    // that starts it stays until the end: the panel is made to die with it.
-    std::atomic<bool> started{false};
-    std::atomic<bool> finished{false};
-    std::thread panel([&] {
-        std::this_thread::sleep_for(300ms);
-        started = m_desktop.StartTray();
-        while (!finished) {
-            std::this_thread::sleep_for(10ms);
-        }
-    });
+// Adding never waits for a tray: without one the icon is pending, NIM_ADD succeeds, and the
+// icon docks once a panel starts, however late.
+TEST_F(X11NotifyIcon, AddWithoutATrayIsPendingAndDocksWhenOneStarts) {
     NOTIFYICONDATAA data = Record();
-    BOOL added = Shell_NotifyIconA(NIM_ADD, &data);
-    // The test desktop's connection is the panel thread's until the panel is up.
-    bool up = PumpUntil([&] { return started.load(); }, 20s);
+    ASSERT_TRUE(Shell_NotifyIconA(NIM_ADD, &data));
+    EXPECT_EQ(IconWindow(), None) << "no tray, no icon window yet";
+    std::strcpy(data.szTip, "Stopped");
+    data.uFlags = NIF_TIP;
+    EXPECT_TRUE(Shell_NotifyIconA(NIM_MODIFY, &data)) << "a pending icon can change";
+    ASSERT_TRUE(m_desktop.StartTray());
     XPoint centre{};
-    bool docked = up && added && Docked(centre);
-    finished = true;
-    panel.join();
-    ASSERT_TRUE(up);
-    EXPECT_TRUE(added);
-    EXPECT_TRUE(docked);
-}
-
-TEST_F(X11NotifyIcon, AddFailsWhenNoTrayAppears) {
-    NOTIFYICONDATAA data = Record();
-    EXPECT_FALSE(Shell_NotifyIconA(NIM_ADD, &data));
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_SUPPORTED));
+    ASSERT_TRUE(Docked(centre));
+    // Named as other programs' icons are, which trays sort and place them by.
+    CQuietXErrors quiet(m_x);
+    XClassHint hint{};
+    ASSERT_TRUE(XGetClassHint(m_x, IconWindow(), &hint));
+    EXPECT_STREQ(hint.res_name, program_invocation_short_name);
+    EXPECT_EQ(std::toupper(hint.res_class[0]), hint.res_class[0]);
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+    char* name = nullptr;
+    ASSERT_TRUE(XFetchName(m_x, IconWindow(), &name));
+    EXPECT_EQ(std::string(name), std::string(program_invocation_short_name) + " tray icon");
+    XFree(name);
 }
 
 } // namespace
