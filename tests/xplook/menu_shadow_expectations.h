@@ -4,6 +4,9 @@
 // draws it: each pixel's factor in a W x H window, 0 where it is left alone, and a pixel
 // (0xAARRGGBB) scaled by a factor.
 
+#include "platform/gdi/sys_colors.h"
+#include "xplook/hls_color.h"
+
 #include <cstdint>
 
 inline int ExpectedShadowFactor(int x, int y, int w, int h) {
@@ -46,4 +49,20 @@ inline bool Near(std::uint32_t a, std::uint32_t b, int slack = 1) {
         }
     }
     return true;
+}
+
+// The frame's colours as screen pixels (0xAARRGGBB): the dark outline, the two light rings in
+// the popup's text-area colour, and the joint in the open bar item's fill.
+inline std::uint32_t PixelOf(COLORREF colour) {
+    return 0xFF000000u | (static_cast<std::uint32_t>(GetRValue(colour)) << 16) |
+           (static_cast<std::uint32_t>(GetGValue(colour)) << 8) | GetBValue(colour);
+}
+inline std::uint32_t DarkBorder() {
+    return PixelOf(GetSysColor(COLOR_3DDKSHADOW));
+}
+inline std::uint32_t LightRing() {
+    return PixelOf(ShadeColor(GetSysColor(COLOR_BTNFACE), 75, 0));
+}
+inline std::uint32_t JointColour() {
+    return PixelOf(ShadeColor(GetSysColor(COLOR_BTNFACE), 20, 0));
 }

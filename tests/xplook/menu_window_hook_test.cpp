@@ -24,20 +24,6 @@
 
 namespace {
 
-std::uint32_t PixelOf(COLORREF colour) {
-    return 0xFF000000u | (static_cast<std::uint32_t>(GetRValue(colour)) << 16) |
-           (static_cast<std::uint32_t>(GetGValue(colour)) << 8) | GetBValue(colour);
-}
-std::uint32_t DarkBorder() {
-    return PixelOf(GetSysColor(COLOR_3DDKSHADOW));
-}
-std::uint32_t LightRing() {
-    return PixelOf(ShadeColor(GetSysColor(COLOR_BTNFACE), 75, 0));
-}
-std::uint32_t JointColour() {
-    return PixelOf(ShadeColor(GetSysColor(COLOR_BTNFACE), 20, 0));
-}
-
 bool IsMenuWindow(HWND window) {
     char name[10] = {};
     return GetClassNameA(window, name, sizeof name) == 6 && std::strcmp(name, "#32768") == 0;

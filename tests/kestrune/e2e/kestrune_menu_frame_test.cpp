@@ -13,20 +13,6 @@
 
 namespace {
 
-std::uint32_t PixelOf(COLORREF colour) {
-    return 0xFF000000u | (static_cast<std::uint32_t>(GetRValue(colour)) << 16) |
-           (static_cast<std::uint32_t>(GetGValue(colour)) << 8) | GetBValue(colour);
-}
-std::uint32_t DarkBorder() {
-    return PixelOf(GetSysColor(COLOR_3DDKSHADOW));
-}
-std::uint32_t LightRing() {
-    return PixelOf(ShadeColor(GetSysColor(COLOR_BTNFACE), 75, 0));
-}
-std::uint32_t OpenItemFill() {
-    return PixelOf(ShadeColor(GetSysColor(COLOR_BTNFACE), 20, 0));
-}
-
 // A tile of colours that change from pixel to pixel in every channel, so that a shadow read
 // one pixel off, or not scaled channel by channel, shows.
 Surface PatternTile() {
@@ -135,13 +121,13 @@ TEST_F(KestruneMenuFrames, FileAndTrayPopupsAreFramedAndShadowedAndExitLeavesNot
     EXPECT_EQ(At(shown, popup, 0, -1), DarkBorder()) << "the item's left edge";
     EXPECT_EQ(At(shown, popup, 0, 0), DarkBorder());
     int shut = 1;
-    while (shut < popup.width - 4 && At(shown, popup, shut, 0) == OpenItemFill()) {
+    while (shut < popup.width - 4 && At(shown, popup, shut, 0) == JointColour()) {
         ++shut;
     }
     EXPECT_GT(shut, 10) << "no joint";
     EXPECT_EQ(At(shown, popup, shut, -1), DarkBorder())
         << "the joint ends at the item's right edge";
-    EXPECT_EQ(At(shown, popup, shut - 1, -1), OpenItemFill());
+    EXPECT_EQ(At(shown, popup, shut - 1, -1), JointColour());
     for (int x = shut; x < popup.width - 4; ++x) {
         ASSERT_EQ(At(shown, popup, x, 0), DarkBorder()) << "top border at " << x;
     }
