@@ -105,11 +105,15 @@ void CSessionBus::Dispatch() {
     if (m_connection == nullptr) {
         return;
     }
-    dbus_connection_read_write(m_connection, 0);
-    while (dbus_connection_dispatch(m_connection) == DBUS_DISPATCH_DATA_REMAINS) {
-    }
-    // Replies and signals the handlers queued go out now rather than at the next wake-up.
-    dbus_connection_read_write(m_connection, 0);
+    // Replies and signals the handlers queued go out at the end rather than at the next
+    // wake-up. That last read-write reads as well: what it brings in has left the socket, so
+    // the loop's poll would not wake for it, and it is dispatched here before returning.
+    do {
+        dbus_connection_read_write(m_connection, 0);
+        while (dbus_connection_dispatch(m_connection) == DBUS_DISPATCH_DATA_REMAINS) {
+        }
+        dbus_connection_read_write(m_connection, 0);
+    } while (dbus_connection_get_dispatch_status(m_connection) == DBUS_DISPATCH_DATA_REMAINS);
 }
 
 void CSessionBus::WaitAndDispatch(int timeoutMs) {

@@ -29,7 +29,7 @@ public:
     int PollFd() const;
     short PollEvents() const;
     // Reads and writes what the socket allows without waiting, then runs the handlers of every
-    // message that has arrived.
+    // message that has arrived; nothing read is left waiting for a later call.
     void Dispatch();
     // Waits at most timeoutMs for the socket, then dispatches; for callers without a loop.
     void WaitAndDispatch(int timeoutMs);

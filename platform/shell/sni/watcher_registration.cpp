@@ -185,8 +185,9 @@ void CWatcherRegistration::OnReply(DBusPendingCall* call, void* self) {
     if (registered) {
         registration->m_failures = 0;
         registration->AskForHost();
-    } else if (++registration->m_failures <= kRetries) {
-        registration->m_retryAt = Clock::now() + std::chrono::milliseconds(kRetryDelayMs);
+    } else if (registration->m_present) {
+        int delay = ++registration->m_failures <= kRetries ? kRetryDelayMs : kSlowRetryDelayMs;
+        registration->m_retryAt = Clock::now() + std::chrono::milliseconds(delay);
     }
     registration->Changed(registered, registration->m_hostRegistered);
 }

@@ -9,9 +9,10 @@
 // Keeps an icon registered with the desktop's org.kde.StatusNotifierWatcher: registers when
 // the watcher is there at start, and again each time a watcher takes the name (a panel that
 // starts after the program, or one that restarts), as seen from NameOwnerChanged. A refused
-// registration is tried again a few times a moment later: a restarted watcher may own its
-// name before it has exported its object. The icon stays exported in between, so a host that
-// appears finds it whole.
+// registration is tried again a moment later, for as long as that watcher owns the name: a
+// restarted watcher may own its name well before it has exported its object, the more so on a
+// busy machine. The first few tries come quickly, the rest once a second. The icon stays
+// exported in between, so a host that appears finds it whole.
 //
 // A watcher is no host: it may have been started by some other program while the panel shows
 // only an XEmbed tray. Whether a host is registered with it is asked after each registration,
@@ -24,6 +25,7 @@ public:
     using Clock = std::chrono::steady_clock;
     static constexpr int kRetries = 5;
     static constexpr int kRetryDelayMs = 200;
+    static constexpr int kSlowRetryDelayMs = 1000;
 
     // beforeRegister runs right before each registration is sent, when what hosts will read
     // first can still be brought up to date.
@@ -42,7 +44,8 @@ public:
     bool IsShown() const { return m_registered && m_hostRegistered; }
     // No call to the watcher is waiting for its answer.
     bool Settled() const { return m_pending == nullptr && m_hostQuery == nullptr; }
-    // Milliseconds until a registration is to be tried again, or -1 when none is.
+    // Milliseconds until a registration is to be tried again or the host asked about again,
+    // or -1 when neither is.
     int RetryInMs() const;
     void RetryIfDue();
 

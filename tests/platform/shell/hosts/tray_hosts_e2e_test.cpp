@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -30,6 +31,10 @@ constexpr int kBarIconY = kHeight - 15;
 constexpr int kPanelIconX = 12;
 constexpr int kPanelIconY = kHeight - 15;
 constexpr const char* kAboutCaption = "^Veltrane - ";
+// The square around an icon spot looked at for the drawn icon, and how many of its pixels
+// must differ from the bar for the icon to count as drawn.
+constexpr int kIconHalf = 8;
+constexpr int kIconPixels = 32;
 
 const char* kPanelConfig = R"(<?xml version="1.0" encoding="UTF-8"?>
 <channel name="xfce4-panel" version="1.0">
@@ -211,6 +216,27 @@ protected:
         });
     }
 
+    // The host has drawn an icon at the spot: enough of the square around it differs from the
+    // bar's own colour, read halfway along the bar where no icon goes. A click before then may
+    // find no icon there to take it.
+    bool IconDrawnAt(int x, int y) {
+        return CTestDesktop::WaitUntil([&] {
+            std::optional<std::uint32_t> bar = m_desktop->RootPixel(kWidth / 2, y);
+            std::optional<Surface> spot = m_desktop->CaptureArea(
+                ScreenRect{x - kIconHalf, y - kIconHalf, 2 * kIconHalf, 2 * kIconHalf});
+            if (!bar || !spot) {
+                return false;
+            }
+            int differing = 0;
+            for (int row = 0; row < spot->Height(); ++row) {
+                for (int column = 0; column < spot->Width(); ++column) {
+                    differing += ((spot->Pixel(column, row) ^ *bar) & 0xFFFFFFu) != 0 ? 1 : 0;
+                }
+            }
+            return differing >= kIconPixels;
+        });
+    }
+
     // The program's icon docked in an XEmbed tray: its window carries the program's class.
     bool XEmbedIconShown(const char* program) {
         return !m_desktop->FindWindows(WindowSearch::Class, std::string("^") + program + "$", true)
@@ -262,6 +288,7 @@ TEST_F(TrayHosts, GtkSniTrayHasKestrunesWholeMenuAtRegistrationAndShowsItOnTheFi
         << layout;
     EXPECT_EQ(Occurrences(layout, "<\"separator\">"), 3) << layout;
 
+    ASSERT_TRUE(IconDrawnAt(kBarIconX, kBarIconY)) << "the host never drew the icon";
     m_monitor.Clear();
     ASSERT_TRUE(m_desktop->Click(kBarIconX, kBarIconY, 3));
     std::optional<ShownWindow> menu = HostMenu(150);
@@ -288,6 +315,7 @@ TEST_F(TrayHosts, TarvelloAdvertisesNoMenuAndItsClicksOpenTheAboutBox) {
         << "learning that there is no menu opened no box";
 
     // gtk-sni-tray activates on a left click (a right click without a menu does nothing there).
+    ASSERT_TRUE(IconDrawnAt(kBarIconX, kBarIconY)) << "the host never drew the icon";
     ASSERT_TRUE(m_desktop->Click(kBarIconX, kBarIconY, 1));
     EXPECT_TRUE(AboutBoxShown());
     Shot("gtk-sni-tray-tarvello-about");
@@ -370,6 +398,7 @@ TEST_F(TrayHosts, XfcePanelStartedAfterKestruneShowsItsIconAndItsMenuOnTheFirstR
     EXPECT_EQ(Occurrences(layout, "\"label\""), 7) << layout;
 
     // The panel's own menu shows only for an item without one.
+    ASSERT_TRUE(IconDrawnAt(kPanelIconX, kPanelIconY)) << "the panel never drew the icon";
     m_monitor.Clear();
     ASSERT_TRUE(m_desktop->Click(kPanelIconX, kPanelIconY, 3));
     std::optional<ShownWindow> menu = HostMenu(150);

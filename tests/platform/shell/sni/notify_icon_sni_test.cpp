@@ -10,6 +10,7 @@
 // clang-format on
 
 #include "bus_test_support.h"
+#include "platform/shell/sni/watcher_registration.h"
 
 #include <cstring>
 #include <memory>
@@ -219,6 +220,19 @@ TEST_F(SniNotifyIcon, ARefusedRegistrationIsTriedAgain) {
     ASSERT_TRUE(Shell_NotifyIconA(NIM_ADD, &data));
     ASSERT_TRUE(RegisteredWith(m_watcher));
     EXPECT_EQ(m_watcher.Refused(), 2);
+    EXPECT_TRUE(m_loop.RunUntil([&] { return !OnDisplay(); }));
+}
+
+// One that answers later than the quick tries last is tried again from the owner's loop until
+// it takes the icon, which then leaves the display.
+TEST_F(SniNotifyIcon, AWatcherThatAnswersLateStillTakesTheIcon) {
+    constexpr int kRefused = CWatcherRegistration::kRetries + 2;
+    m_watcher.RefuseRegistrations(kRefused);
+    NOTIFYICONDATAA data = Record();
+    ASSERT_TRUE(Shell_NotifyIconA(NIM_ADD, &data));
+    EXPECT_TRUE(OnDisplay());
+    ASSERT_TRUE(RegisteredWith(m_watcher));
+    EXPECT_EQ(m_watcher.Refused(), kRefused);
     EXPECT_TRUE(m_loop.RunUntil([&] { return !OnDisplay(); }));
 }
 

@@ -1,3 +1,4 @@
+#include "platform/shell/sni/watcher_registration.h"
 #include "sni_fixture.h"
 
 #include <cstdlib>
@@ -90,6 +91,25 @@ TEST_F(SniTest, RestartedWatcherSeesTheItemAgain) {
     m_loop.Add([&] { return restarted.Fd(); }, [&] { restarted.Dispatch(); });
     ASSERT_TRUE(restarted.Start());
     EXPECT_TRUE(RegisteredWith(restarted));
+    EXPECT_EQ(restarted.Registrations().size(), 1u);
+}
+
+// A restarted watcher may own its name well before its object answers, longer than the quick
+// tries last when the machine is busy: the item keeps trying while that watcher owns the name.
+TEST_F(SniTest, ARestartedWatcherSlowToExportItsObjectStillGetsTheItem) {
+    ASSERT_TRUE(m_watcher.Start());
+    StartItem();
+    ASSERT_TRUE(RegisteredWith(m_watcher));
+    m_watcher.Stop();
+    ASSERT_TRUE(m_loop.RunUntil([&] { return !m_item->WatcherPresent(); }));
+
+    CTestWatcher restarted;
+    m_loop.Add([&] { return restarted.Fd(); }, [&] { restarted.Dispatch(); });
+    constexpr int kRefused = CWatcherRegistration::kRetries + 2;
+    restarted.RefuseRegistrations(kRefused);
+    ASSERT_TRUE(restarted.Start());
+    EXPECT_TRUE(RegisteredWith(restarted));
+    EXPECT_EQ(restarted.Refused(), kRefused);
     EXPECT_EQ(restarted.Registrations().size(), 1u);
 }
 
