@@ -1,5 +1,6 @@
 #include "platform/display/x11/x11_connection.h"
 
+#include <csignal>
 #include <cstdio>
 
 #if defined(__has_feature)
@@ -53,10 +54,21 @@ void KeepRunningAfterLoss(XDisplay*, void*) {
     g_failed = true;
 }
 
+// A write to a server that has gone must come back as an error, so that Xlib's I/O error path
+// above ends the program in order with status 1; by default the kernel's SIGPIPE would end it
+// first. A disposition someone else chose is left alone. Children reset it before exec.
+void IgnoreBrokenPipes() {
+    struct sigaction current {};
+    if (sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+        std::signal(SIGPIPE, SIG_IGN);
+    }
+}
+
 } // namespace
 
 X11Connection::X11Connection() {
     XInitThreads();
+    IgnoreBrokenPipes();
     m_display = XOpenDisplay(nullptr);
     if (m_display == nullptr) {
         return;
