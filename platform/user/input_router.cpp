@@ -214,6 +214,20 @@ void RouteKey(const RawInputEvent& event) {
     PostMessageA(target, message, event.virtualKey, lParam);
 }
 
+bool IsTrayPress(UINT mouseMessage) {
+    switch (mouseMessage) {
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void RouteTray(const RawInputEvent& event) {
     // The pointer is over the tray, outside every window of ours; an owner that opens a
     // popup at GetCursorPos must find it there.
@@ -221,6 +235,9 @@ void RouteTray(const RawInputEvent& event) {
         SetCursorPosition(event.screen);
     }
     ObserveTrayInput(event);
+    if (event.kind == RawInputEvent::Kind::TrayMouse && IsTrayPress(event.trayMessage)) {
+        ForgetPendingClick();
+    }
     if (event.kind == RawInputEvent::Kind::TrayMouse && event.trayCallback != 0) {
         PostMessageA(event.trayOwner, event.trayCallback, event.trayId, event.trayMessage);
     }

@@ -14,3 +14,6 @@ bool IsDoubleClick(HWND window, UINT downMessage, DWORD time, POINT screen);
 // release went to another program): the button counts as up, and the press makes no
 // double-click with the next one.
 void AbandonButtonPress(UINT buttonKey);
+// A press outside every window of ours (on a tray icon): the press a window remembers makes
+// no double-click with the next one, as between two windows.
+void ForgetPendingClick();

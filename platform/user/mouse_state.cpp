@@ -265,6 +265,13 @@ void ForgetInputWindow(HWND window) {
     }
 }
 
+void ForgetPendingClick() {
+    auto& state = State();
+    std::lock_guard guard(state.lock);
+    state.lastClickWindow = nullptr;
+    state.clicks.Forget();
+}
+
 void AbandonButtonPress(UINT buttonKey) {
     SetKeyDown(buttonKey, false);
     auto& state = State();

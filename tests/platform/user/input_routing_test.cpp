@@ -98,6 +98,29 @@ TEST_F(InputRouting, PressesFarApartInTimeOrPlaceStaySingle) {
     Pump();
 }
 
+// Closing a window and bringing it back from the tray makes the next press on the same spot a
+// first press again, however quickly it follows: a press in between was elsewhere.
+TEST_F(InputRouting, APressOnATrayIconComesBetweenTwoPressesOnAWindow) {
+    HWND window = Make(WS_POPUP | WS_VISIBLE, 10, 10, 100, 100, nullptr, 0, "DoubleClicker");
+    HWND owner = Make(WS_POPUP, 0, 0, 10, 10);
+    TrayIconDesc icon{owner, 7, WM_USER + 10, Surface(16, 16), "tip"};
+    ASSERT_TRUE(Screen().AddTrayIcon(icon));
+    Pump();
+    Log().clear();
+    DWORD now = GetTickCount();
+    Screen().MovePointer(30, 30, now);
+    Screen().Press(RawInputEvent::Button::Left, now);
+    Screen().Release(RawInputEvent::Button::Left, now);
+    ASSERT_TRUE(Screen().ClickTrayIcon(owner, 7));
+    Screen().MovePointer(30, 30, now + 50);
+    Screen().Press(RawInputEvent::Button::Left, now + 50);
+    Screen().Release(RawInputEvent::Button::Left, now + 50);
+    Pump();
+    EXPECT_EQ(Count(window, WM_LBUTTONDBLCLK), 0);
+    EXPECT_EQ(Count(window, WM_LBUTTONDOWN), 2);
+    EXPECT_TRUE(Screen().DeleteTrayIcon(owner, 7));
+}
+
 // A window manager that took over a drag, or another program after a grab ended, gets the
 // release; the display reports the button as lost.
 TEST_F(InputRouting, AButtonWhoseReleaseWentElsewhereIsUpAndStartsNoDoubleClick) {
