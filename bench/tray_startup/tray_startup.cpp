@@ -25,28 +25,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string TitleOf(Display* x, Window window) {
-    for (const char* property : {"_NET_WM_NAME", "WM_NAME"}) {
-        Atom type = None;
-        int format = 0;
-        unsigned long items = 0;
-        unsigned long after = 0;
-        unsigned char* data = nullptr;
-        XGetWindowProperty(x, window, XInternAtom(x, property, False), 0, 256, False,
-                           AnyPropertyType, &type, &format, &items, &after, &data);
-        std::string title = data != nullptr && format == 8
-                                ? std::string(reinterpret_cast<char*>(data), items)
-                                : std::string();
-        if (data != nullptr) {
-            XFree(data);
-        }
-        if (!title.empty()) {
-            return title;
-        }
-    }
-    return {};
-}
-
 // A viewable window with this title at most two levels below `window` (a frame's client).
 bool Shown(Display* x, Window window, const std::string& title, int depth) {
     Window root = 0;
@@ -63,7 +41,7 @@ bool Shown(Display* x, Window window, const std::string& title, int depth) {
             attributes.map_state != IsViewable) {
             continue;
         }
-        found = TitleOf(x, children[i]) == title || Shown(x, children[i], title, depth + 1);
+        found = WindowTitle(x, children[i]) == title || Shown(x, children[i], title, depth + 1);
     }
     if (children != nullptr) {
         XFree(children);

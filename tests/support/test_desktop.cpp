@@ -110,6 +110,28 @@ std::string BaseName(const std::string& path) {
 
 } // namespace
 
+std::string WindowTitle(Display* display, unsigned long window) {
+    for (const char* property : {"_NET_WM_NAME", "WM_NAME"}) {
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, 256, False,
+                           AnyPropertyType, &type, &format, &items, &after, &data);
+        std::string title = data != nullptr && format == 8
+                                ? std::string(reinterpret_cast<char*>(data), items)
+                                : std::string();
+        if (data != nullptr) {
+            XFree(data);
+        }
+        if (!title.empty()) {
+            return title;
+        }
+    }
+    return {};
+}
+
 bool SameArea(const Surface& a, const Surface& b, const ScreenRect& area) {
     for (int y = area.y; y < area.y + area.height; ++y) {
         for (int x = area.x; x < area.x + area.width; ++x) {

@@ -58,6 +58,9 @@ struct ShownWindow {
 // Whether two pictures of the screen read the same inside the rectangle.
 bool SameArea(const Surface& a, const Surface& b, const ScreenRect& area);
 
+// A window's title: its UTF-8 name, else its old one; empty when it has neither.
+std::string WindowTitle(_XDisplay* display, unsigned long window);
+
 // The pointer's picture as the X server shows it (XFixes): 0xAARRGGBB pixels and the hot spot.
 struct ShownCursor {
     Surface pixels;

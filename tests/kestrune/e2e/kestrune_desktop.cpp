@@ -55,26 +55,6 @@ std::optional<ScreenRect> IconBelow(Display* x, Window window, int depth) {
     return icon;
 }
 
-// Whether a window has no name: neither the UTF-8 name nor the old one, or empty ones.
-bool Nameless(Display* x, Window window) {
-    for (const char* property : {"_NET_WM_NAME", "WM_NAME"}) {
-        Atom type = None;
-        int format = 0;
-        unsigned long items = 0;
-        unsigned long after = 0;
-        unsigned char* data = nullptr;
-        XGetWindowProperty(x, window, XInternAtom(x, property, False), 0, 64, False,
-                           AnyPropertyType, &type, &format, &items, &after, &data);
-        if (data != nullptr) {
-            XFree(data);
-        }
-        if (type != None && items > 0) {
-            return false;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 std::pair<int, int> CaptionCloseButton(const ScreenRect& window) {
@@ -190,7 +170,7 @@ std::optional<ShownWindow> KestruneDesktop::PopupMenu(pid_t program,
             for (unsigned long window :
                  m_state->desktop.FindWindows(WindowSearch::Pid, std::to_string(program), true)) {
                 std::optional<ScreenRect> place = Geometry(window);
-                if (place && Nameless(m_state->desktop.GetDisplay(), window)) {
+                if (place && WindowTitle(m_state->desktop.GetDisplay(), window).empty()) {
                     menu = ShownWindow{window, *place};
                 }
             }
