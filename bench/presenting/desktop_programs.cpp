@@ -1,5 +1,7 @@
 #include "bench/presenting/desktop_programs.h"
 
+#include "tests/kestrune/e2e/client_origin.h"
+
 #include <X11/Xlib.h>
 #include <algorithm>
 #include <chrono>
@@ -12,8 +14,7 @@
 
 namespace {
 
-constexpr std::uint32_t kGradientTop = 0xFFF4F3EEu; // the main window's first client row
-constexpr int kDetailsX = 103 + 48 / 2;             // the button's centre, in dialog units
+constexpr int kDetailsX = 103 + 48 / 2; // the button's centre, in dialog units
 constexpr int kDetailsY = 115 + 14 / 2;
 
 // Dialog units to pixels with the 7 x 12 base units of the dialog font.
@@ -22,26 +23,6 @@ int DialogX(int units) {
 }
 int DialogY(int units) {
     return (units * 12 + 4) / 8;
-}
-
-// The client area's top left: where the gradient's top colour begins a row.
-std::optional<std::pair<int, int>> ClientOrigin(const Surface& screen, const ScreenRect& window) {
-    for (int y = window.y; y < window.y + window.height / 2; ++y) {
-        for (int x = window.x; x < window.x + 12; ++x) {
-            if (!screen.Contains(x + 20, y) || !screen.Contains(x - 1, y - 1)) {
-                continue;
-            }
-            bool run = true;
-            for (int i = 0; i < 20 && run; ++i) {
-                run = screen.Pixel(x + i, y) == kGradientTop;
-            }
-            if (run && screen.Pixel(x - 1, y) != kGradientTop &&
-                screen.Pixel(x, y - 1) != kGradientTop) {
-                return std::pair{x, y};
-            }
-        }
-    }
-    return std::nullopt;
 }
 
 long Field(const std::string& line) {
@@ -182,7 +163,7 @@ std::optional<KestruneOnDesktop> StartKestrune(CTestDesktop& desktop, const std:
             return false;
         }
         std::optional<Surface> screen = desktop.Capture();
-        origin = screen ? ClientOrigin(*screen, run.collapsed) : std::nullopt;
+        origin = screen ? FindClientOrigin(*screen, run.collapsed) : std::nullopt;
         return origin.has_value();
     });
     if (!origin) {

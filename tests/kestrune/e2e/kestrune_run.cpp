@@ -1,6 +1,7 @@
 #include "platform/registry/registry.h"
 #include "settings/registry_access.h"
 #include "settings/settings_keys.h"
+#include "tests/kestrune/e2e/client_origin.h"
 #include "tests/kestrune/e2e/kestrune_desktop.h"
 
 #include <algorithm>
@@ -20,8 +21,6 @@ int DialogY(int units) {
 std::filesystem::path BuiltProgram() {
     return std::filesystem::path(VELTRANE_BIN_DIR) / "kestrune";
 }
-
-constexpr std::uint32_t kGradientTop = 0xFFF4F3EEu;
 
 } // namespace
 
@@ -145,26 +144,14 @@ std::optional<ScreenRect> KestruneRun::ClientRect() const {
         return std::nullopt;
     }
     Surface screen = KestruneDesktop::Shared().Capture();
-    // The client area's first row is the gradient's top colour from its left edge on; the
-    // banner begins 31 pixels in.
-    for (int y = window->y; y < window->y + window->height / 2; ++y) {
-        for (int x = window->x; x < window->x + 12; ++x) {
-            if (!screen.Contains(x + 20, y + 1)) {
-                continue;
-            }
-            bool run = true;
-            for (int i = 0; i < 20 && run; ++i) {
-                run = screen.Pixel(x + i, y) == kGradientTop;
-            }
-            if (run && screen.Pixel(x - 1, y) != kGradientTop &&
-                screen.Pixel(x, y - 1) != kGradientTop) {
-                int right = window->x + window->width - (x - window->x);
-                m_client = ScreenRect{x, y, right - x, window->y + window->height - y};
-                return m_client;
-            }
-        }
+    std::optional<std::pair<int, int>> origin = FindClientOrigin(screen, *window);
+    if (!origin) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    auto [x, y] = *origin;
+    int right = window->x + window->width - (x - window->x);
+    m_client = ScreenRect{x, y, right - x, window->y + window->height - y};
+    return m_client;
 }
 
 ScreenRect KestruneRun::Area(const DialogRect& control) const {
